@@ -1,0 +1,27 @@
+# Compiler settings and the small helpers shared by every target.
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+
+# The programs look for their resources at this place relative to themselves.
+set(TAVRIN_RESOURCE_DIR ${PROJECT_BINARY_DIR}/share/tavrin-arena CACHE PATH "The folder of the built resources")
+
+include_directories(${PROJECT_SOURCE_DIR})
+
+# Designated initialisers leave fields at their defaults on purpose, hence the one warning switched off.
+add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Werror)
+
+if(TAVRIN_SANITIZE)
+    set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
+    set(CMAKE_CXX_FLAGS_DEBUG "-Og -g1")
+    add_compile_options(${sanitizers} -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
+    add_link_options(${sanitizers})
+endif()
+
+# Sets `variable` to every source file below the given folders.
+function(tavrin_sources variable)
+    list(TRANSFORM ARGN APPEND /*.cpp)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${ARGN})
+    set(${variable} ${found} PARENT_SCOPE)
+endfunction()
