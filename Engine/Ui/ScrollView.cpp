@@ -1,0 +1,53 @@
+#include "Engine/Ui/ScrollView.h"
+
+#include "Engine/Scene/SceneObject.h"
+#include "Engine/Scene/Time.h"
+
+namespace Tavrin::Engine {
+namespace {
+
+// The share of its speed that a glide still has after a second.
+constexpr float GlideRetention = 0.1f;
+// A glide slower than this is at rest to the eye.
+constexpr float RestingSpeed = 60.0f;
+// A flick's speed is the pointer's, averaged over about this many seconds.
+constexpr float FlickWindow = 0.05f;
+
+} // namespace
+
+void ScrollView::OnFrame(float) {
+    if (std::exchange(draggedThisFrame, false) || velocity == 0.0f)
+        return;
+    velocity *= std::pow(GlideRetention, Time::RealDelta());
+    if (std::abs(velocity) < RestingSpeed / 4)
+        velocity = 0.0f;
+    MoveBy(velocity * Time::RealDelta());
+}
+
+bool ScrollView::Catch() {
+    return std::abs(std::exchange(velocity, 0.0f)) > RestingSpeed;
+}
+
+void ScrollView::Drag(float rise) {
+    const float distance = rise / content->Resolve().scale;
+    const float dt = Time::RealDelta();
+    if (dt > 0.0f)
+        velocity = Lerp(velocity, distance / dt, Clamp01(dt / FlickWindow));
+    draggedThisFrame = true;
+    MoveBy(distance);
+}
+
+void ScrollView::Wheel(float lines) {
+    velocity = 0.0f;
+    MoveBy(-lines * wheelSensitivity);
+}
+
+void ScrollView::MoveBy(float distance) {
+    const float viewHeight = Owner().Get<LayoutRect>()->Resolve().ReferenceSize().y;
+    const float wanted = content->anchoredPosition.y + distance;
+    content->anchoredPosition.y = std::clamp(wanted, 0.0f, std::max(0.0f, content->sizeDelta.y - viewHeight));
+    if (content->anchoredPosition.y != wanted)
+        velocity = 0.0f;
+}
+
+} // namespace Tavrin::Engine

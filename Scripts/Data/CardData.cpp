@@ -1,0 +1,37 @@
+#include "Scripts/Data/CardData.h"
+
+#include "Scripts/Combat/Interfaces/IAttackBehavior.h"
+#include "Scripts/Combat/Interfaces/ITargetFilter.h"
+#include "Scripts/Combat/Interfaces/ITargetingBehavior.h"
+
+namespace Tavrin::Data {
+
+bool CardData::HasCustomTargeting() const {
+    return dynamic_cast<Combat::ITargetingBehavior*>(customTargetingBehavior.Get());
+}
+
+bool CardData::HasCustomAttack() const {
+    return dynamic_cast<Combat::IAttackBehavior*>(customAttackBehavior.Get());
+}
+
+bool CardData::HasCustomFilter() const {
+    return dynamic_cast<Combat::ITargetFilter*>(customTargetFilter.Get());
+}
+
+std::vector<std::string> NamesOf(const CardList& cards) {
+    std::vector<std::string> names;
+    names.reserve(cards.size());
+    for (const Card& card : cards)
+        names.push_back(card->cardName);
+    return names;
+}
+
+Card FindCard(const CardList& cards, std::string_view cardName) {
+    for (const Card& card : cards) {
+        if (card->cardName == cardName)
+            return card;
+    }
+    return nullptr;
+}
+
+} // namespace Tavrin::Data
