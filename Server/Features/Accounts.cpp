@@ -1,0 +1,55 @@
+#include "Server/Features/Accounts.h"
+
+#include "Scripts/Data/EloSystem.h"
+#include "Server/Features/Sessions.h"
+#include "Server/Support/Text.h"
+
+namespace Tavrin::Server::Accounts {
+namespace {
+
+constexpr std::size_t MaxNameLength = 16;
+constexpr std::string_view FallbackName = "Player";
+
+// Namesakes are numbered in order up to here and at random beyond, so a popular name never takes a long search.
+constexpr std::uint32_t LastCountedNamesake = 9;
+constexpr std::uint32_t RandomNamesakes = 10'000'000;
+
+std::string UniqueName(Database& db, std::string_view wanted) {
+    std::string name(Text::Left(wanted, MaxNameLength));
+    for (std::uint32_t count = 2; db.Exists("SELECT 1 FROM players WHERE name_key = ?", Text::Fold(name)); ++count) {
+        const std::string number =
+            std::to_string(count <= LastCountedNamesake ? count : Crypto::RandomBelow(RandomNamesakes));
+        name = std::string(Text::Left(wanted, MaxNameLength - number.size())) + number;
+    }
+    return name;
+}
+
+} // namespace
+
+PlayerId Create(Database& db, std::string_view nameSource) {
+    const std::string wanted = Text::KeepLettersAndDigits(Text::Compose(nameSource.substr(0, nameSource.find('@'))));
+    const std::string name = UniqueName(db, wanted.empty() ? FallbackName : wanted);
+    db.Execute("INSERT INTO players (sub, name, name_key, elo) VALUES (?, ?, ?, ?)", Crypto::NewId(), name,
+               Text::Fold(name), Data::EloSystem::StartingRating);
+    return db.LastInsertedId();
+}
+
+Answer SignIn(Database& db, PlayerId player, Time now) {
+    const std::string token = Sessions::Open(db, player, now);
+    Rows account = db.Query("SELECT name, profile FROM players LEFT JOIN profiles ON player = id WHERE id = ?", player);
+    account.Next();
+    return Answer::Ok(
+        {{"ok", true}, {"error", ""}, {"session", token}, {"name", account.Text(0)}, {"profile", account.Text(1)}});
+}
+
+Answer SaveProfile(Call& call) {
+    const std::string& profile = call.body.Text("profile");
+    if (!JsonRecord::Parse(profile))
+        return Answer::Refusal(Status::BadRequest, "that profile is damaged and was not saved");
+
+    call.db.Execute("INSERT INTO profiles (player, profile) VALUES (?1, ?2) ON CONFLICT DO UPDATE SET profile = ?2",
+                    call.player, profile);
+    return Answer::Ok({{"ok", true}});
+}
+
+} // namespace Tavrin::Server::Accounts

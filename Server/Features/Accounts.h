@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Server/Features/Call.h"
+
+// What every account has, however its owner signs in: a unique name, a public id and a cloud copy of the profile.
+namespace Tavrin::Server::Accounts {
+
+// The name is made of the letters and digits of `nameSource` up to any '@', numbered if somebody has it already.
+PlayerId Create(Database& db, std::string_view nameSource);
+
+// Opens a session for a player whose credentials have been checked.
+Answer SignIn(Database& db, PlayerId player, Time now);
+
+Answer SaveProfile(Call& call);
+
+} // namespace Tavrin::Server::Accounts

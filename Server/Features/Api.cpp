@@ -1,0 +1,167 @@
+#include "Server/Features/Api.h"
+
+#include "Server/Features/Accounts.h"
+#include "Server/Features/Contest.h"
+#include "Server/Features/Friends.h"
+#include "Server/Features/Guilds.h"
+#include "Server/Features/Matches.h"
+#include "Server/Features/Sessions.h"
+#include "Server/Support/Log.h"
+
+#include <algorithm>
+#include <future>
+
+namespace Tavrin::Server {
+namespace {
+
+constexpr std::string_view EmailEndpoint = "email-auth.php";
+constexpr std::string_view GoogleEndpoint = "auth.php";
+
+// Each hashing thread holds Crypto::PasswordCost::bytes while it works.
+constexpr std::size_t PasswordThreads = 2;
+constexpr std::size_t SignInBacklog = 128;
+
+// A member has the same type in every message that carries it.
+constexpr auto TextMembers =
+    std::to_array<std::string_view>({"idToken", "email", "password", "session", "profile", "deck", "matchToken",
+                                     "build", "action", "name", "tag", "guildId", "query", "sub"});
+constexpr auto IntegerMembers =
+    std::to_array<std::string_view>({"elo", "levels", "mapIndex", "gridW", "gridH", "tier"});
+
+// Throws for a mistyped member, also one that no feature would have read.
+void CheckTypes(const JsonRecord& body) {
+    for (const std::string_view name : TextMembers)
+        body.Text(name);
+    for (const std::string_view name : IntegerMembers)
+        body.Integer(name);
+}
+
+Answer AnswerFor(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const JsonRecord::Mistyped&) {
+        return Answer::Malformed();
+    } catch (const std::exception& fault) {
+        Log(std::string("request failed: ") + fault.what());
+        return Answer::Fault();
+    }
+}
+
+template <typename Method>
+void SignInOn(WorkerPool& workers, Method& method, JsonRecord body, const Api::Respond& respond) {
+    const bool accepted = workers.TryPost([&method, body = std::move(body), respond] {
+        try {
+            respond(method.SignIn(body));
+        } catch (const std::exception&) {
+            respond(AnswerFor(std::current_exception()));
+        }
+    });
+    if (!accepted)
+        respond(Answer::Busy());
+}
+
+} // namespace
+
+Api::Api(const Settings& settings)
+    : clock(settings.clock), matchmaker(settings.matchmakingSeed), routes(MakeRoutes()), store(settings.database),
+      emailSignIn(store, clock, settings.passwordCost),
+      googleSignIn(store, clock, settings.googleClientId, settings.googleKeysUrl),
+      passwordWorkers(PasswordThreads, SignInBacklog), googleWorker(1, SignInBacklog) {
+    Crypto::Initialize();
+    store.Read([this](Database& db) { leaderboard.Load(db); });
+}
+
+std::vector<Api::Route> Api::MakeRoutes() {
+    using enum Access;
+    return {
+        {"leaderboard.php", "", GuestRead, [this](Call& call) { return leaderboard.Show(call); }},
+        {"profile.php", "", Write, Accounts::SaveProfile},
+        {"queue.php", "", Write, [this](Call& call) { return matchmaker.Queue(call); }},
+        {"report.php", "", Write, [this](Call& call) { return Matches::Report(call, leaderboard); }},
+        {"guild.php", "browse", Read, Guilds::Browse},
+        {"guild.php", "info", Read, Guilds::Info},
+        {"guild.php", "create", Write, Guilds::Create},
+        {"guild.php", "join", Write, Guilds::Join},
+        {"guild.php", "leave", Write, Guilds::Leave},
+        {"guild.php", "claim", Write, Contest::Claim},
+        {"social.php", "lookup", Read, Friends::Lookup},
+        {"social.php", "friends", Read, Friends::List},
+        {"social.php", "add", Write, Friends::Add},
+        {"social.php", "remove", Write, Friends::Remove},
+    };
+}
+
+void Api::Handle(std::string_view path, std::string_view body, const Respond& respond) {
+    const std::string_view endpoint = path.starts_with(PathPrefix) ? path.substr(PathPrefix.size()) : "";
+    const auto serves = [&](const Route& route) { return route.endpoint == endpoint; };
+    if (endpoint != EmailEndpoint && endpoint != GoogleEndpoint && std::none_of(routes.begin(), routes.end(), serves))
+        return respond(Answer::NotFound());
+
+    try {
+        std::optional<JsonRecord> record = JsonRecord::Parse(body);
+        if (!record)
+            return respond(Answer::Malformed());
+        CheckTypes(*record);
+        Dispatch(endpoint, *std::move(record), respond);
+    } catch (const std::exception&) {
+        respond(AnswerFor(std::current_exception()));
+    }
+}
+
+Answer Api::Handle(std::string_view path, std::string_view body) {
+    const auto promise = std::make_shared<std::promise<Answer>>();
+    std::future<Answer> answered = promise->get_future();
+    Handle(path, body, [promise](Answer answer) { promise->set_value(std::move(answer)); });
+    return answered.get();
+}
+
+void Api::Dispatch(std::string_view endpoint, JsonRecord body, const Respond& respond) {
+    if (endpoint == EmailEndpoint)
+        return SignInOn(passwordWorkers, emailSignIn, std::move(body), respond);
+    if (endpoint == GoogleEndpoint)
+        return SignInOn(googleWorker, googleSignIn, std::move(body), respond);
+
+    const auto route = std::find_if(routes.begin(), routes.end(), [&](const Route& candidate) {
+        return candidate.endpoint == endpoint && (candidate.action.empty() || candidate.action == body.Text("action"));
+    });
+    if (route == routes.end())
+        return respond(Answer::Refusal(Status::BadRequest, "the server does not know that action"));
+    Run(*route, std::move(body), respond);
+}
+
+void Api::Run(const Route& route, JsonRecord body, const Respond& respond) {
+    const Time now = clock();
+    const PlayerId player = Sessions::Identify(store, body.Text("session"), now);
+    if (player == Guest && route.access != Access::GuestRead)
+        return respond(Answer::Refusal(Status::Unauthorized, "please sign in again"));
+    if (route.access == Access::Write)
+        return QueueWrite(route, std::move(body), player, respond);
+
+    respond(store.Read([&](Database& db) {
+        Call call{.db = db, .body = body, .player = player, .now = now};
+        return route.feature(call);
+    }));
+}
+
+void Api::QueueWrite(const Route& route, JsonRecord body, PlayerId player, const Respond& respond) {
+    struct Outcome {
+        Answer answer;
+        std::function<void()> onCommitted;
+    };
+    const auto outcome = std::make_shared<Outcome>();
+
+    auto change = [this, &route, body = std::move(body), player, outcome](Database& db) {
+        Call call{.db = db, .body = body, .player = player, .now = clock()};
+        outcome->answer = route.feature(call);
+        outcome->onCommitted = std::move(call.onCommitted);
+    };
+    store.Write(std::move(change), [outcome, respond](std::exception_ptr error) {
+        if (error)
+            return respond(AnswerFor(error));
+        if (outcome->onCommitted)
+            outcome->onCommitted();
+        respond(std::move(outcome->answer));
+    });
+}
+
+} // namespace Tavrin::Server

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Server/Features/EmailSignIn.h"
+#include "Server/Features/GoogleSignIn.h"
+#include "Server/Features/Leaderboard.h"
+#include "Server/Features/Matchmaker.h"
+#include "Server/Support/WorkerPool.h"
+
+namespace Tavrin::Server {
+
+// The backend without its sockets: a path and a body go in, a status and a body come out. It parses the request, finds
+// out who sent it, and runs the feature on the thread that suits it. Destruction answers the requests still under way.
+class Api {
+public:
+    struct Settings {
+        std::filesystem::path database;
+        std::string googleClientId;
+        std::string googleKeysUrl;
+        Clock clock = SystemTime;
+        Crypto::PasswordCost passwordCost;
+        std::uint32_t matchmakingSeed = 0;
+    };
+
+    using Respond = std::function<void(Answer)>;
+
+    static constexpr std::string_view PathPrefix = "/api/";
+
+    explicit Api(const Settings& settings);
+
+    // Never waits for the disk, the network or a hash. `respond` is called once: before this returns, or later on
+    // another thread.
+    void Handle(std::string_view path, std::string_view body, const Respond& respond);
+
+    // The same, waiting for the answer.
+    Answer Handle(std::string_view path, std::string_view body);
+
+private:
+    // Sign-ins run on their workers, reads on the caller's thread and writes on the store's.
+    enum class Access { GuestRead, Read, Write };
+
+    struct Route {
+        std::string_view endpoint;
+        std::string_view action; // empty where the endpoint does only one thing
+        Access access;
+        std::function<Answer(Call&)> feature;
+    };
+
+    std::vector<Route> MakeRoutes();
+    void Dispatch(std::string_view endpoint, JsonRecord body, const Respond& respond);
+    void Run(const Route& route, JsonRecord body, const Respond& respond);
+    void QueueWrite(const Route& route, JsonRecord body, PlayerId player, const Respond& respond);
+
+    Clock clock;
+    Matchmaker matchmaker;
+    std::vector<Route> routes;
+
+    // Members go in reverse: first the workers, which need the store, then the store, whose last writes need the rest.
+    Leaderboard leaderboard;
+    Store store;
+    EmailSignIn emailSignIn;
+    GoogleSignIn googleSignIn;
+    WorkerPool passwordWorkers;
+    WorkerPool googleWorker;
+};
+
+} // namespace Tavrin::Server

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Server/Storage/Database.h"
+#include "Server/Support/Answer.h"
+#include "Server/Support/JsonRecord.h"
+
+#include <functional>
+
+namespace Tavrin::Server {
+
+using PlayerId = std::int64_t;
+using GuildId = std::int64_t;
+
+// No row has this id.
+inline constexpr PlayerId Guest = 0;
+
+// One request as a feature sees it: parsed, with its sender known, inside a transaction. What a feature wrote is kept
+// whatever it answers, so it refuses before it writes.
+struct Call {
+    Database& db;
+    const JsonRecord& body;
+    PlayerId player;
+    Time now;
+
+    // Set by a feature that mirrors a write in memory. Runs once the write is on disk, before the answer leaves.
+    std::function<void()> onCommitted;
+};
+
+// The answer of the guild and friend actions that have no record of their own.
+inline Answer BasicAnswer(int coins = 0, std::string_view id = {}) {
+    return Answer::Ok({{"ok", true}, {"error", ""}, {"coins", coins}, {"id", id}});
+}
+
+} // namespace Tavrin::Server

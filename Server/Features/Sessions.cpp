@@ -1,0 +1,43 @@
+#include "Server/Features/Sessions.h"
+
+namespace Tavrin::Server::Sessions {
+namespace {
+
+constexpr std::chrono::days Lifetime{180};
+
+// Uses are recorded no more often than this, or every read would cost a write.
+constexpr std::chrono::hours UseResolution{1};
+
+void RecordUse(Store& store, const Crypto::Digest& hash, Time now) {
+    // Nobody waits for this write: should it fail, the token's next use makes up for it.
+    store.Write([=](Database& db) { db.Execute("UPDATE sessions SET last_used = ? WHERE token_hash = ?", now, hash); },
+                [](std::exception_ptr) {});
+}
+
+} // namespace
+
+std::string Open(Database& db, PlayerId player, Time now) {
+    db.Execute("DELETE FROM sessions WHERE last_used <= ?", now - Lifetime);
+    std::string token = Crypto::NewToken();
+    db.Execute("INSERT INTO sessions (token_hash, player, last_used) VALUES (?, ?, ?)", Crypto::Hash(token), player,
+               now);
+    return token;
+}
+
+PlayerId Identify(Store& store, std::string_view token, Time now) {
+    if (token.empty())
+        return Guest;
+
+    const Crypto::Digest hash = Crypto::Hash(token);
+    return store.Read([&](Database& db) {
+        Rows session = db.Query("SELECT player, last_used FROM sessions WHERE token_hash = ? AND last_used > ?", hash,
+                                now - Lifetime);
+        if (!session.Next())
+            return Guest;
+        if (now - session.Moment(1) >= UseResolution)
+            RecordUse(store, hash, now);
+        return session.Id(0);
+    });
+}
+
+} // namespace Tavrin::Server::Sessions

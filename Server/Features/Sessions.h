@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Server/Features/Call.h"
+#include "Server/Storage/Store.h"
+
+// Sign-in tokens. Each sign-in gets its own, only its hash is stored, and it lapses when it goes unused.
+namespace Tavrin::Server::Sessions {
+
+// Returns the new token.
+std::string Open(Database& db, PlayerId player, Time now);
+
+// The token's owner, or Guest if it is unknown or has lapsed. Counts as a use.
+PlayerId Identify(Store& store, std::string_view token, Time now);
+
+} // namespace Tavrin::Server::Sessions

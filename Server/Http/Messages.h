@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Server/Support/Answer.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace Tavrin::Server {
+
+// As much of an HTTP request as anybody here looks at.
+struct Request {
+    std::string method;
+    std::string path; // without the query
+    std::string body;
+    std::string acceptEncoding;
+    std::string ifNoneMatch;
+    std::string ifModifiedSince;
+};
+
+struct Response {
+    Status status = Status::Ok;
+    std::vector<std::pair<const char*, std::string>> headers;
+
+    // The body is one of these, or neither: bytes that many responses may share, or a file that is read as it is sent.
+    std::shared_ptr<const std::string> bytes;
+    std::filesystem::path file;
+
+    static Response From(Answer answer) {
+        return {.status = answer.status,
+                .headers = {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}},
+                .bytes = std::make_shared<const std::string>(std::move(answer.body))};
+    }
+};
+
+// To be called once for each request, from any thread.
+using Responder = std::function<void(Response)>;
+
+// Runs on the network thread, so it must not block.
+using Handler = std::function<void(Request, Responder)>;
+
+} // namespace Tavrin::Server

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Server/Features/Api.h"
+#include "Server/Http/Site.h"
+
+namespace Tavrin::Server {
+
+// Sends each request to the API or to the site's files.
+class Router {
+public:
+    Router(const Api::Settings& apiSettings, std::filesystem::path siteFolder);
+
+    void Handle(Request request, Responder respond);
+
+private:
+    void ServeFile(Request request, const Responder& respond);
+
+    Api api;
+    Site site;
+    WorkerPool siteWorkers;
+};
+
+} // namespace Tavrin::Server

@@ -1,0 +1,27 @@
+#include "Server/Serve.h"
+#include "Server/Support/Log.h"
+
+#include <CLI/CLI.hpp>
+
+int main(int argc, char** argv) {
+    using namespace Tavrin::Server;
+
+    Options options;
+    CLI::App app("The Tavrin Arena backend: accounts, ratings, guilds, friends and the browser build.");
+    app.option_defaults()->always_capture_default();
+    app.add_option("--listen", options.listen, "Where to listen; port 0 takes any free one")->type_name("HOST:PORT");
+    app.add_option("--database", options.database, "The SQLite file, created if missing")->type_name("FILE");
+    app.add_option("--site", options.site, "The folder of files to serve")->type_name("DIR");
+    app.add_option("--google-client-id", options.googleClientId, "Turns Google sign-in on")->type_name("ID");
+    app.add_option("--google-keys", options.googleKeys, "Where Google publishes its signing keys")->type_name("URL");
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        Serve(options);
+    } catch (const std::exception& error) {
+        Log(std::string("error: ") + error.what());
+        return EXIT_FAILURE;
+    }
+    Log("stopped");
+    return EXIT_SUCCESS;
+}

@@ -1,0 +1,60 @@
+#include "Server/Storage/Database.h"
+
+#include <SQLiteCpp/Database.h>
+#include <sqlite3.h>
+
+namespace Tavrin::Server {
+namespace {
+
+// Only a tool run by hand against the live file can hold a lock that we must wait for.
+constexpr int BusyTimeoutMs = 5000;
+
+} // namespace
+
+Database::Database(const std::filesystem::path& file)
+    : connection(std::make_unique<SQLite::Database>(
+          file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX, BusyTimeoutMs)) {
+    Script("PRAGMA synchronous = FULL;"
+           "PRAGMA foreign_keys = ON;"
+           "PRAGMA temp_store = MEMORY;"
+           "PRAGMA cache_size = -40000; -- in KiB");
+}
+
+Database::~Database() = default;
+
+void Database::Script(Sql sql) {
+    connection->exec(sql.text);
+}
+
+std::int64_t Database::LastInsertedId() const {
+    return connection->getLastInsertRowid();
+}
+
+bool Database::InTransaction() const {
+    return sqlite3_get_autocommit(connection->getHandle()) == 0;
+}
+
+SQLite::Statement& Database::Prepare(Sql sql) {
+    std::unique_ptr<SQLite::Statement>& statement = statements[sql.text];
+    if (!statement)
+        statement = std::make_unique<SQLite::Statement>(*connection, sql.text);
+    return *statement;
+}
+
+void Database::Bind(SQLite::Statement& statement, int index, std::int64_t value) {
+    statement.bind(index, value);
+}
+
+void Database::Bind(SQLite::Statement& statement, int index, Time value) {
+    statement.bind(index, std::int64_t{value.time_since_epoch().count()});
+}
+
+void Database::Bind(SQLite::Statement& statement, int index, const std::string& value) {
+    statement.bind(index, value);
+}
+
+void Database::Bind(SQLite::Statement& statement, int index, const Crypto::Digest& value) {
+    statement.bind(index, value.data(), static_cast<int>(value.size()));
+}
+
+} // namespace Tavrin::Server

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "Server/Storage/Rows.h"
+#include "Server/Support/Crypto.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace SQLite {
+class Database;
+}
+
+namespace Tavrin::Server {
+
+// The text of a statement. It can only be made at compile time, so input reaches SQL as a bound parameter or not at
+// all.
+struct Sql {
+    consteval Sql(const char* text) : text(text) {}
+    const char* text;
+};
+
+// One connection to the SQLite file, for one thread at a time. Statements are prepared once and kept. Failures throw.
+class Database {
+public:
+    explicit Database(const std::filesystem::path& file);
+    ~Database();
+
+    template <typename... Values>
+    Rows Query(Sql sql, const Values&... values) {
+        SQLite::Statement& statement = Prepare(sql);
+        [[maybe_unused]] int index = 0;
+        (Bind(statement, ++index, values), ...);
+        return Rows(statement);
+    }
+
+    template <typename... Values>
+    void Execute(Sql sql, const Values&... values) {
+        Rows rows = Query(sql, values...);
+        while (rows.Next()) {
+        }
+    }
+
+    template <typename... Values>
+    bool Exists(Sql sql, const Values&... values) {
+        return Query(sql, values...).Next();
+    }
+
+    // The first column of the first row, if there is one.
+    template <typename... Values>
+    std::optional<std::int64_t> Number(Sql sql, const Values&... values) {
+        Rows rows = Query(sql, values...);
+        return rows.Next() ? std::optional(rows.Id(0)) : std::nullopt;
+    }
+
+    // Several statements without parameters.
+    void Script(Sql sql);
+
+    std::int64_t LastInsertedId() const;
+    bool InTransaction() const;
+
+private:
+    SQLite::Statement& Prepare(Sql sql);
+
+    static void Bind(SQLite::Statement& statement, int index, std::int64_t value);
+    static void Bind(SQLite::Statement& statement, int index, Time value);
+    static void Bind(SQLite::Statement& statement, int index, const std::string& value);
+    static void Bind(SQLite::Statement& statement, int index, const Crypto::Digest& value);
+
+    std::unique_ptr<SQLite::Database> connection;
+    std::unordered_map<const char*, std::unique_ptr<SQLite::Statement>> statements;
+};
+
+} // namespace Tavrin::Server

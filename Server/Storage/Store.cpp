@@ -1,0 +1,77 @@
+#include "Server/Storage/Store.h"
+
+#include "Server/Storage/Schema.h"
+
+#include <future>
+#include <utility>
+
+namespace Tavrin::Server {
+
+Store::Store(const std::filesystem::path& file) : writer(file), reader(file) {
+    Migrate(writer);
+    reader.Script("PRAGMA query_only = ON");
+    thread = std::jthread([this] { WriteGroups(); });
+}
+
+Store::~Store() {
+    const std::scoped_lock lock(queueMutex);
+    stopping = true;
+    queueChanged.notify_one();
+}
+
+void Store::Write(Change change, Completion done) {
+    const std::scoped_lock lock(queueMutex);
+    queue.push_back({.change = std::move(change), .done = std::move(done)});
+    queueChanged.notify_one();
+}
+
+void Store::WriteAndWait(Change change) {
+    const auto outcome = std::make_shared<std::promise<std::exception_ptr>>();
+    std::future<std::exception_ptr> finished = outcome->get_future();
+    Write(std::move(change), [outcome](std::exception_ptr error) { outcome->set_value(error); });
+    if (const std::exception_ptr error = finished.get())
+        std::rethrow_exception(error);
+}
+
+void Store::WriteGroups() {
+    while (true) {
+        std::unique_lock lock(queueMutex);
+        queueChanged.wait(lock, [this] { return stopping || !queue.empty(); });
+        if (queue.empty())
+            return;
+        std::vector<Job> group = std::exchange(queue, {});
+        lock.unlock();
+
+        Commit(group);
+        for (const Job& job : group)
+            job.done(job.error);
+    }
+}
+
+void Store::Commit(std::vector<Job>& group) {
+    try {
+        Transaction transaction(writer, Transaction::Mode::Write);
+        for (Job& job : group)
+            Apply(job);
+        transaction.Commit();
+    } catch (...) {
+        // Earlier errors are replaced too: they may rest on changes that have now been undone.
+        for (Job& job : group)
+            job.error = std::current_exception();
+    }
+}
+
+void Store::Apply(Job& job) {
+    writer.Execute("SAVEPOINT job");
+    try {
+        job.change(writer);
+    } catch (...) {
+        if (!writer.InTransaction())
+            throw;
+        job.error = std::current_exception();
+        writer.Execute("ROLLBACK TO job");
+    }
+    writer.Execute("RELEASE job");
+}
+
+} // namespace Tavrin::Server

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Server/Storage/Database.h"
+#include "Server/Storage/Transaction.h"
+
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Tavrin::Server {
+
+// The database as the features use it, from any thread.
+//
+// Reads run on the caller's thread and see only what is on disk. Writes run one after another on a thread of their
+// own, which is what settles every race between requests. Those that arrive while the disk is busy share the next
+// commit, so a flush is paid once for the whole group. Destruction finishes the writes that are waiting.
+class Store {
+public:
+    using Change = std::function<void(Database&)>;
+
+    // Called on the writing thread: without an error once the change is on disk, with one if it left no trace.
+    using Completion = std::function<void(std::exception_ptr)>;
+
+    // Creates and migrates the file as needed.
+    explicit Store(const std::filesystem::path& file);
+    ~Store();
+
+    // Everything that `read` sees belongs to one moment.
+    template <typename Function>
+    auto Read(const Function& read) {
+        const std::scoped_lock lock(readerMutex);
+        const Transaction snapshot(reader, Transaction::Mode::Read);
+        return read(reader);
+    }
+
+    // A change that throws is undone without harm to the rest of its group.
+    void Write(Change change, Completion done);
+
+    // For worker threads. Throws what Write would have reported.
+    void WriteAndWait(Change change);
+
+private:
+    struct Job {
+        Change change;
+        Completion done;
+        std::exception_ptr error;
+    };
+
+    void WriteGroups();
+    void Commit(std::vector<Job>& group);
+    void Apply(Job& job);
+
+    Database writer;
+    Database reader;
+    std::mutex readerMutex;
+
+    std::mutex queueMutex;
+    std::condition_variable queueChanged;
+    std::vector<Job> queue;
+    bool stopping = false;
+    std::jthread thread;
+};
+
+} // namespace Tavrin::Server

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Server/Support/Json.h"
+
+#include <chrono>
+#include <string>
+
+namespace Tavrin::Server {
+
+enum class Status {
+    Ok = 200,
+    NotModified = 304,
+    BadRequest = 400,
+    Unauthorized = 401,
+    Forbidden = 403,
+    NotFound = 404,
+    MethodNotAllowed = 405,
+    Conflict = 409,
+    Gone = 410,
+    TooLarge = 413,
+    TooManyRequests = 429,
+    HeadTooLarge = 431,
+    Unavailable = 503,
+};
+
+// What a request to the API gets back: a status and a JSON object.
+struct Answer {
+    Status status = Status::Ok;
+    std::string body;
+
+    static Answer Ok(std::initializer_list<Json::Member> members);
+
+    // `error` is shown to the player.
+    static Answer Refusal(Status status, std::string_view error);
+    static Answer TryLater(std::chrono::milliseconds wait, std::string_view error);
+
+    static Answer NotFound();
+    static Answer Malformed();
+
+    // For a failure of our own, such as a full disk.
+    static Answer Fault();
+
+    // For work that a full backlog turned away.
+    static Answer Busy();
+};
+
+} // namespace Tavrin::Server

@@ -1,0 +1,146 @@
+#include "Tests/Server/ServerTest.h"
+
+#include "Server/Features/Accounts.h"
+#include "Server/Features/Sessions.h"
+
+#include <future>
+#include <latch>
+
+namespace Tavrin::Server {
+namespace {
+
+MATCHER_P(HasOutcome, status, "") {
+    const bool ok = status == 200;
+    return arg.status == status && arg.body.value("ok", !ok) == ok && arg.body.value("error", "").empty() == ok;
+}
+
+} // namespace
+
+json Reply::Column(const char* list, const char* member) const {
+    json column = json::array();
+    for (const json& record : body.at(list))
+        column.push_back(record.at(member));
+    return column;
+}
+
+std::ostream& operator<<(std::ostream& out, const Reply& reply) {
+    return out << reply.status << ' ' << reply.body;
+}
+
+testing::Matcher<Reply> IsRefused(int status) {
+    return HasOutcome(status);
+}
+
+testing::Matcher<Reply> IsOk() {
+    return HasOutcome(200);
+}
+
+Reply ServerTest::SignIn(const std::string& email, const std::string& password) {
+    return Post("email-auth.php", {{"email", email}, {"password", password}});
+}
+
+Reply ServerTest::Save(const Session& session, const std::string& profile) {
+    return Post("profile.php", {{"session", session}, {"profile", profile}});
+}
+
+Reply ServerTest::Queue(const Session& session, const std::string& deck, int levels) {
+    // The server must not believe this rating.
+    return Post("queue.php", {{"session", session}, {"elo", 2900}, {"deck", deck}, {"levels", levels}});
+}
+
+Reply ServerTest::Report(const Session& session, const Reply& match, double score) {
+    return Post("report.php", {{"session", session},
+                               {"matchToken", match["matchToken"]},
+                               {"score", score},
+                               {"mapIndex", 3},
+                               {"gridW", 25},
+                               {"gridH", 40},
+                               {"build", "test"}});
+}
+
+Reply ServerTest::Board(const Session& session) {
+    return Post("leaderboard.php", {{"session", session}});
+}
+
+Reply ServerTest::Guild(const Session& session, const std::string& action, const json& arguments) {
+    return Community("guild.php", session, action, arguments);
+}
+
+Reply ServerTest::Social(const Session& session, const std::string& action, const json& arguments) {
+    return Community("social.php", session, action, arguments);
+}
+
+Reply ServerTest::Community(const std::string& endpoint, const Session& session, const std::string& action,
+                            const json& arguments) {
+    json body{{"session", session}, {"action", action}, {"name", ""}, {"tag", ""},
+              {"guildId", ""},      {"query", ""},      {"sub", ""},  {"tier", 0}};
+    body.update(arguments);
+    return Post(endpoint, body);
+}
+
+std::string ServerTest::Found(const Session& session, const std::string& name, const std::string& tag) {
+    return Guild(session, "create", {{"name", name}, {"tag", tag}})["id"];
+}
+
+std::vector<Reply> ServerTest::Race(int count, const std::function<Reply(int)>& request) {
+    std::latch ready(count);
+    std::vector<std::future<Reply>> racers;
+    for (int i = 0; i < count; ++i) {
+        racers.push_back(std::async(std::launch::async, [&, i] {
+            ready.arrive_and_wait();
+            return request(i);
+        }));
+    }
+    std::vector<Reply> replies;
+    for (std::future<Reply>& racer : racers)
+        replies.push_back(racer.get());
+    return replies;
+}
+
+Reply RulesTest::PostRaw(const std::string& endpoint, const std::string& body) {
+    const Answer answer = api->Handle("/api/" + endpoint, body);
+    return {static_cast<int>(answer.status), json::parse(answer.body)};
+}
+
+void RulesTest::Restart() {
+    api.emplace(settings);
+}
+
+void RulesTest::Play(const Session& session, int matches, double score) {
+    for (int i = 0; i < matches; ++i) {
+        Pass(10s);
+        ASSERT_THAT(Report(session, Queue(session), score), IsOk());
+    }
+}
+
+void RulesTest::Rate(const std::string& name, int elo) {
+    api.reset();
+    Database db(settings.database);
+    db.Execute("UPDATE players SET elo = ?, games = 1, last_ranked = 1 WHERE name = ?", elo, name);
+    db.Execute("UPDATE decks SET elo = (SELECT elo FROM players WHERE id = player)");
+    Restart();
+}
+
+Reply ProgramTest::PostRaw(const std::string& endpoint, const std::string& body) {
+    const Tests::HttpReply reply = server.Post("/api/" + endpoint, body);
+    return {reply.status, json::parse(reply.body)};
+}
+
+void ProgramTest::TearDown() {
+    if (server.IsRunning()) {
+        EXPECT_EQ(server.Stop(), 0) << server.Log();
+    }
+}
+
+std::vector<ServerTest::Session> ProgramTest::AddPlayers(int count) {
+    Crypto::Initialize();
+    Database db(server.DatabaseFile());
+    Transaction transaction(db, Transaction::Mode::Write);
+    std::vector<Session> sessions;
+    for (int i = 0; i < count; ++i)
+        sessions.push_back(Sessions::Open(db, Accounts::Create(db, "extra" + std::to_string(i)), SystemTime()));
+    transaction.Commit();
+    return sessions;
+}
+
+} // namespace Tavrin::Server

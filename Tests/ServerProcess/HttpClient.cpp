@@ -1,0 +1,122 @@
+#include "Tests/ServerProcess/HttpClient.h"
+
+#include <arpa/inet.h>
+#include <fmt/core.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
+
+namespace Tavrin::Tests {
+namespace {
+
+constexpr timeval Patience{.tv_sec = 60};
+constexpr std::string_view LineEnd = "\r\n";
+constexpr std::string_view HeadEnd = "\r\n\r\n";
+
+HttpReply ParseHead(std::string_view head) {
+    HttpReply reply{.status = std::stoi(std::string(head.substr(head.find(' ') + 1, 3)))};
+    for (std::size_t end = head.find(LineEnd); end != std::string_view::npos;) {
+        const std::size_t start = end + LineEnd.size();
+        end = head.find(LineEnd, start);
+        const std::string_view line = head.substr(start, end - start);
+        std::string name(line.substr(0, line.find(": ")));
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        reply.headers[name] = line.substr(name.size() + 2);
+    }
+    return reply;
+}
+
+} // namespace
+
+HttpClient::HttpClient(int port) : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    const sockaddr_in address{.sin_family = AF_INET,
+                              .sin_port = htons(static_cast<std::uint16_t>(port)),
+                              .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &Patience, sizeof Patience);
+    setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &Patience, sizeof Patience);
+    if (connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        close(descriptor);
+        throw Failure(fmt::format("could not connect to port {}", port));
+    }
+}
+
+HttpClient::~HttpClient() {
+    close(descriptor);
+}
+
+HttpReply HttpClient::Post(std::string_view path, std::string_view body) {
+    Send(PostRequest(path, body));
+    return Receive();
+}
+
+HttpReply HttpClient::Get(std::string_view path, std::string_view headers) {
+    Send(fmt::format("GET {} HTTP/1.1\r\nHost: localhost\r\n{}\r\n", path, headers));
+    return Receive();
+}
+
+std::string HttpClient::PostRequest(std::string_view path, std::string_view body) {
+    return fmt::format("POST {} HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n"
+                       "Content-Length: {}\r\n\r\n{}",
+                       path, body.size(), body);
+}
+
+void HttpClient::Send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t sent = send(descriptor, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent < 0)
+            throw Failure("the connection was lost while sending");
+        bytes.remove_prefix(static_cast<std::size_t>(sent));
+    }
+}
+
+HttpReply HttpClient::ReceiveHead() {
+    while (received.find(HeadEnd) == std::string::npos) {
+        if (!ReadMore())
+            throw Failure("the connection was closed without an answer");
+    }
+    const std::size_t length = received.find(HeadEnd);
+    HttpReply reply = ParseHead(std::string_view(received).substr(0, length));
+    received.erase(0, length + HeadEnd.size());
+    return reply;
+}
+
+HttpReply HttpClient::Receive() {
+    HttpReply reply = ReceiveHead();
+    const auto stated = reply.headers.find("content-length");
+    const std::size_t length = stated == reply.headers.end() ? 0 : std::stoul(stated->second);
+    while (received.size() < length) {
+        if (!ReadMore())
+            throw Failure("the connection was closed in the middle of an answer");
+    }
+    reply.body = received.substr(0, length);
+    received.erase(0, length);
+    return reply;
+}
+
+bool HttpClient::IsOpenAndSilent() const {
+    pollfd watched{.fd = descriptor, .events = POLLIN};
+    return poll(&watched, 1, 0) == 0;
+}
+
+std::string HttpClient::ReceiveUntilClosed() {
+    while (ReadMore()) {
+    }
+    return std::exchange(received, {});
+}
+
+bool HttpClient::ReadMore() {
+    std::array<char, 16384> chunk;
+    const ssize_t count = recv(descriptor, chunk.data(), chunk.size(), 0);
+    if (count < 0 && errno != ECONNRESET)
+        throw Failure("the server stayed silent");
+    if (count > 0)
+        received.append(chunk.data(), static_cast<std::size_t>(count));
+    return count > 0;
+}
+
+} // namespace Tavrin::Tests

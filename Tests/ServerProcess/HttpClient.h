@@ -1,0 +1,54 @@
+#pragma once
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace Tavrin::Tests {
+
+struct HttpReply {
+    int status = 0;
+    std::map<std::string, std::string> headers; // by their names in lower case
+    std::string body;
+};
+
+// One blocking connection to a port on loopback. It sends exactly the bytes it is given, however wrong, and understands
+// only answers that state their length.
+class HttpClient {
+public:
+    // Thrown when the connection is refused, lost, or silent for a minute.
+    struct Failure : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+
+    explicit HttpClient(int port);
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+    ~HttpClient();
+
+    HttpReply Post(std::string_view path, std::string_view body);
+
+    // `headers` are whole lines, each ending in "\r\n".
+    HttpReply Get(std::string_view path, std::string_view headers = {});
+
+    static std::string PostRequest(std::string_view path, std::string_view body);
+    void Send(std::string_view bytes);
+    HttpReply ReceiveHead();
+    HttpReply Receive();
+
+    // Does not wait.
+    bool IsOpenAndSilent() const;
+
+    // Waits for the server to hang up, and returns what it sent first.
+    std::string ReceiveUntilClosed();
+
+private:
+    // False at the end of the stream.
+    bool ReadMore();
+
+    int descriptor;
+    std::string received;
+};
+
+} // namespace Tavrin::Tests

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Tests/ServerProcess/HttpClient.h"
+#include "Tests/ServerProcess/TempFolder.h"
+
+#include <sys/types.h>
+
+#include <map>
+
+namespace Tavrin::Tests {
+
+// The real tavrin-server as a child process, on a free port of loopback, with its database, site and log in a temporary
+// folder. It can be stopped and started again on the same data, and it dies with this object or its thread.
+class ServerProcess {
+public:
+    // By name, such as {"--site", folder}. These replace the defaults.
+    using Flags = std::map<std::string, std::string>;
+
+    explicit ServerProcess(Flags flags = {});
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+    ~ServerProcess();
+
+    // Returns once the server listens. Throws with its log if it ends first.
+    void Start(int wantedPort = 0);
+
+    // Sends SIGTERM and returns the exit status. A sanitizer's finding makes it other than 0.
+    int Stop();
+    void Kill();
+
+    // Returns the exit status, or 128 plus the signal that ended the server.
+    int Wait();
+
+    bool IsRunning() const { return pid != 0; }
+    pid_t Pid() const { return pid; }
+    int Port() const { return port; }
+
+    // Such as "http://127.0.0.1:40123", without a final slash.
+    std::string Url() const;
+
+    // On a connection of its own.
+    HttpReply Post(std::string_view path, std::string_view body) const { return HttpClient(port).Post(path, body); }
+
+    // Everything written since the last start.
+    std::string Log() const;
+    void WaitForLog(std::string_view text);
+
+    // The site is the folder "site" in here, which does not exist until a file is written to it.
+    const TempFolder& Folder() const { return folder; }
+    std::filesystem::path DatabaseFile() const { return flags.at("--database"); }
+
+private:
+    TempFolder folder;
+    Flags flags;
+    pid_t pid = 0;
+    int port = 0;
+};
+
+} // namespace Tavrin::Tests
