@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Engine/Foundation/Event.h"
+#include "Scripts/Data/PlayerProfile.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Tavrin::Data {
+
+// Keeps the one profile of the process and its file. The profile never moves, so a reference to it stays good for as
+// long as the game runs. A failure is logged and never reaches the caller; a file that cannot be read is moved aside
+// before anything is written in its place.
+class ProfileService {
+public:
+    static constexpr const char* FileName = "profile.json";
+
+    // Reads the file on the first call only.
+    static PlayerProfile& Load();
+    // Any other object than the shared profile is first copied into it.
+    static void Save(const PlayerProfile& profile);
+    // Adopts a cloud copy, without raising `OnSaved`. A text that is not a profile leaves the local one as it is.
+    static PlayerProfile& ReplaceFromJson(std::string_view json);
+
+    static std::string FilePath();
+    // There was a file when the game started, but the player got a fresh profile in its place.
+    static bool WasUnreadable();
+
+    // Raised after a failed write too.
+    static inline Engine::Event<const PlayerProfile&> OnSaved;
+
+private:
+    static void Write();
+
+    static inline std::optional<PlayerProfile> cached;
+    static inline bool wasUnreadable = false;
+    static inline bool mustMoveFileAside = false;
+};
+
+} // namespace Tavrin::Data
