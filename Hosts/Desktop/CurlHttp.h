@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Engine/Platform/HttpTransport.h"
+
+#include <cstddef>
+#include <memory>
+
+namespace Tavrin::Hosts {
+
+// HTTP through libcurl, moved on from the frame loop. It speaks http and https only, wherever a redirect points.
+class CurlHttp final : public Engine::HttpTransport {
+public:
+    // A longer answer fails the request, so that no server can fill the memory.
+    static constexpr std::size_t MaxAnswerBytes = std::size_t{4} << 20;
+
+    CurlHttp();
+
+    std::unique_ptr<Engine::HttpCall> Send(const Engine::HttpRequest& request) override;
+    void Poll() override;
+
+private:
+    // libcurl's set of running transfers. The calls share it, so that they may outlive this object.
+    std::shared_ptr<void> transfers;
+};
+
+} // namespace Tavrin::Hosts

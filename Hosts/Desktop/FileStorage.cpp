@@ -1,0 +1,95 @@
+#include "Hosts/Desktop/FileStorage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+#include <system_error>
+
+namespace Tavrin::Hosts {
+namespace {
+
+// Passes on what a system call returned, or throws why it failed.
+template <class Result>
+Result Checked(Result result, const std::string& path) {
+    if (result < 0)
+        throw std::system_error(errno, std::generic_category(), path);
+    return result;
+}
+
+class OpenFile {
+public:
+    OpenFile(int opened, std::string filePath) : descriptor(Checked(opened, filePath)), path(std::move(filePath)) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() { close(descriptor); }
+
+    std::string ReadAll() const {
+        std::string text;
+        std::array<char, 4096> chunk{};
+        while (const ssize_t count = Checked(read(descriptor, chunk.data(), chunk.size()), path))
+            text.append(chunk.data(), static_cast<std::size_t>(count));
+        return text;
+    }
+
+    void WriteAll(std::string_view text) const {
+        while (!text.empty())
+            text.remove_prefix(static_cast<std::size_t>(Checked(write(descriptor, text.data(), text.size()), path)));
+    }
+
+    void FlushToDisk() const { Checked(fsync(descriptor), path); }
+
+private:
+    int descriptor;
+    std::string path;
+};
+
+void MakePrivateFolder(const std::filesystem::path& folder) {
+    if (std::filesystem::exists(folder))
+        return;
+    MakePrivateFolder(folder.parent_path());
+    if (mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST)
+        Checked(-1, folder);
+}
+
+} // namespace
+
+bool FileStorage::Exists(const std::string& name) const {
+    return std::filesystem::exists(folder / name);
+}
+
+std::optional<std::string> FileStorage::Read(const std::string& name) const {
+    if (!Exists(name))
+        return std::nullopt;
+    const std::string path = PathOf(name);
+    return OpenFile(open(path.c_str(), O_RDONLY | O_CLOEXEC), path).ReadAll();
+}
+
+void FileStorage::Write(const std::string& name, std::string_view text) {
+    MakePrivateFolder(folder);
+    const std::string path = PathOf(name);
+
+    // `mkostemp` picks a name that no other running copy of the game uses, and gives the file to its owner alone.
+    std::string draftPath = path + ".XXXXXX";
+    const OpenFile draft(mkostemp(draftPath.data(), O_CLOEXEC), path);
+    try {
+        draft.WriteAll(text);
+        draft.FlushToDisk();
+        Rename(draftPath, name);
+    } catch (...) {
+        unlink(draftPath.c_str());
+        throw;
+    }
+}
+
+void FileStorage::Rename(const std::string& from, const std::string& to) {
+    const std::string source = PathOf(from);
+    const std::string target = PathOf(to);
+    Checked(rename(source.c_str(), target.c_str()), target);
+    // A new name is not on the disk until its folder is.
+    OpenFile(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder).FlushToDisk();
+}
+
+} // namespace Tavrin::Hosts
