@@ -1,0 +1,203 @@
+#include "Scripts/Core/Services/AccountService.h"
+
+#include "Engine/Foundation/Log.h"
+#include "Engine/Foundation/Strings.h"
+#include "Engine/Platform/Device.h"
+#include "Engine/Platform/Preferences.h"
+#include "Scripts/Core/Services/Backend.h"
+#include "Scripts/Core/Services/PersistentRunner.h"
+#include "Scripts/Data/ProfileService.h"
+
+namespace Tavrin::Core {
+
+using namespace Engine;
+using Data::ProfileService;
+
+namespace {
+
+constexpr const char* RunnerName = "AccountRunner";
+constexpr const char* GuestMode = "guest";
+constexpr const char* GoogleMode = "google";
+constexpr const char* EmailMode = "email";
+constexpr std::size_t ShortestPassword = 6;
+constexpr float UploadTimeout = 30.0f;
+
+struct AuthPayload {
+    std::string idToken;
+
+    void Describe(JsonFields& field) { field("idToken", idToken); }
+};
+
+struct EmailPayload {
+    std::string email;
+    std::string password;
+
+    void Describe(JsonFields& field) {
+        field("email", email);
+        field("password", password);
+    }
+};
+
+struct SavePayload {
+    std::string session;
+    std::string profile;
+
+    void Describe(JsonFields& field) {
+        field("session", session);
+        field("profile", profile);
+    }
+};
+
+struct AuthResponse {
+    bool ok = false;
+    std::string error;
+    std::string session;
+    std::string name;
+    std::string profile; // The cloud copy as JSON; empty when the account has none.
+
+    void Describe(JsonFields& field) {
+        field("ok", ok);
+        field("error", error);
+        field("session", session);
+        field("name", name);
+        field("profile", profile);
+    }
+};
+
+bool IsEmailAddress(std::string_view text) {
+    const std::u32string address = Strings::Decode(text);
+    constexpr auto Nowhere = std::u32string::npos;
+    const std::size_t at = address.find(U'@');
+    return at != Nowhere && at > 0 && address.rfind(U'@') == at && address.find(U'.', at + 2) != Nowhere &&
+           address.find(U' ') == Nowhere && address.back() != U'.';
+}
+
+// Nothing when the answer signs the player in.
+std::optional<std::string> FailureOf(const HttpResponse& response, const AuthResponse& answer) {
+    if (response.IsSuccess() && answer.ok && !answer.session.empty())
+        return std::nullopt;
+    if (!response.IsSuccess())
+        return answer.error.empty() ? "Server error: " + response.ErrorText() : answer.error;
+    return answer.ok || answer.error.empty() ? "Bad server response." : answer.error;
+}
+
+// An account without a cloud copy takes the local progress, since saving uploads it.
+void AdoptCloudCopy(const AuthResponse& answer) {
+    Data::PlayerProfile& profile = ProfileService::ReplaceFromJson(answer.profile);
+    if (answer.profile.empty() || !answer.name.empty())
+        profile.displayName = answer.name;
+    ProfileService::Save(profile);
+}
+
+} // namespace
+
+std::string AccountService::GoogleClientId() {
+    return Platform::Get().device.Setting("google-client-id");
+}
+
+std::string AccountService::Mode() {
+    return Preferences::GetString(ModeKey);
+}
+
+std::string AccountService::Session() {
+    return Preferences::GetString(SessionKey);
+}
+
+std::string AccountService::DisplayName() {
+    return Preferences::GetString(NameKey);
+}
+
+bool AccountService::HasChosenMode() {
+    return !Mode().empty();
+}
+
+bool AccountService::IsSignedIn() {
+    const std::string mode = Mode();
+    return (mode == GoogleMode || mode == EmailMode) && !Session().empty();
+}
+
+void AccountService::Initialize() {
+    if (std::exchange(initialized, true))
+        return;
+    if (ProfileService::WasUnreadable() && IsSignedIn())
+        SignOut();
+    ProfileService::OnSaved.Subscribe(HandleProfileSaved);
+}
+
+void AccountService::ChooseGuest() {
+    Preferences::SetString(ModeKey, GuestMode);
+    Preferences::Flush();
+}
+
+void AccountService::SignInWithGoogle() {
+    if (!Platform::Get().device.BeginPageSignIn())
+        OnSignInFinished.Raise(false, "Google sign-in only works in the browser build.");
+}
+
+void AccountService::SignInWithEmail(std::string_view email, const std::string& password) {
+    const std::string address = Strings::Trim(email);
+    if (!IsEmailAddress(address))
+        OnSignInFinished.Raise(false, "enter a valid email address");
+    else if (Strings::Length(password) < ShortestPassword)
+        OnSignInFinished.Raise(false, "password must be at least 6 characters");
+    else
+        StartAuth("email-auth.php", Json::Write(EmailPayload{address, password}), EmailMode);
+}
+
+void AccountService::HandleGoogleCredential(const std::string& idToken) {
+    StartAuth("auth.php", Json::Write(AuthPayload{idToken}), GoogleMode);
+}
+
+void AccountService::HandleGoogleError(const std::string& message) {
+    OnSignInFinished.Raise(false, message);
+}
+
+void AccountService::SignOut() {
+    for (const char* key : {ModeKey, SessionKey, NameKey})
+        Preferences::Delete(key);
+    Preferences::Flush();
+}
+
+void AccountService::StartAuth(std::string_view endpoint, std::string body, std::string mode) {
+    if (const auto url = Backend::ApiUrl(endpoint))
+        PersistentRunner::Run(RunnerName, SendAuth(*url, std::move(body), std::move(mode)));
+    else
+        OnSignInFinished.Raise(false, "No API in the editor.");
+}
+
+Routine AccountService::SendAuth(std::string url, std::string body, std::string mode) {
+    const HttpResponse response = co_await Backend::Post(url, body);
+    const AuthResponse answer = Json::Read<AuthResponse>(response.body).value_or(AuthResponse{});
+    if (const auto failure = FailureOf(response, answer)) {
+        OnSignInFinished.Raise(false, *failure);
+        co_return;
+    }
+    Preferences::SetString(ModeKey, mode);
+    Preferences::SetString(SessionKey, answer.session);
+    Preferences::SetString(NameKey, answer.name);
+    Preferences::Flush();
+    AdoptCloudCopy(answer);
+    OnSignInFinished.Raise(true, answer.name);
+}
+
+void AccountService::HandleProfileSaved(const Data::PlayerProfile& profile) {
+    const auto url = Backend::ApiUrl("profile.php");
+    if (!url || !IsSignedIn())
+        return;
+    waitingUpload = Json::Write(SavePayload{Session(), Json::Write(profile)});
+    if (!uploading)
+        PersistentRunner::Run(RunnerName, UploadWaiting(*url));
+}
+
+Routine AccountService::UploadWaiting(std::string url) {
+    uploading = true;
+    while (waitingUpload) {
+        const std::string body = *std::exchange(waitingUpload, std::nullopt);
+        const HttpResponse response = co_await Backend::Post(url, body, UploadTimeout);
+        if (!response.IsSuccess())
+            Log::Warning("Cloud save failed: {}", response.ErrorText());
+    }
+    uploading = false;
+}
+
+} // namespace Tavrin::Core

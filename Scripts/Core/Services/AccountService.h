@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Engine/Foundation/Event.h"
+#include "Engine/Foundation/Routine.h"
+#include "Scripts/Data/PlayerProfile.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Tavrin::Core {
+
+// Remembers how the player entered the game, signs in and out, and keeps the cloud copy of the profile: it adopts that
+// copy at sign-in, and uploads the profile after every save while the player is signed in.
+class AccountService {
+public:
+    static constexpr const char* ModeKey = "tv_mode";
+    static constexpr const char* SessionKey = "tv_session";
+    static constexpr const char* NameKey = "tv_name";
+
+    // A deployment setting, for the page that hosts a browser build.
+    static std::string GoogleClientId();
+
+    // "guest", "google" or "email"; empty until the player has chosen.
+    static std::string Mode();
+    static std::string Session();
+    static std::string DisplayName();
+    static bool HasChosenMode();
+    // Never true for a guest.
+    static bool IsSignedIn();
+
+    // Acts once in a process. Signs out a player whose stored profile was unreadable, so that the fresh one cannot
+    // replace the cloud copy; signing in again brings that copy back.
+    static void Initialize();
+
+    static void ChooseGuest();
+    static void SignInWithGoogle();
+    static void SignInWithEmail(std::string_view email, const std::string& password);
+    static void HandleGoogleCredential(const std::string& idToken);
+    static void HandleGoogleError(const std::string& message);
+    // The profile stays on the device.
+    static void SignOut();
+
+    // Ends every attempt to sign in: true with the account's name, or false with what went wrong.
+    static inline Engine::Event<bool, const std::string&> OnSignInFinished;
+
+private:
+    static void StartAuth(std::string_view endpoint, std::string body, std::string mode);
+    static Engine::Routine SendAuth(std::string url, std::string body, std::string mode);
+    static void HandleProfileSaved(const Data::PlayerProfile& profile);
+    static Engine::Routine UploadWaiting(std::string url);
+
+    static inline bool initialized = false;
+    // One upload is under way at a time, so that an older copy never lands last. Only the newest waits for its turn.
+    static inline bool uploading = false;
+    static inline std::optional<std::string> waitingUpload;
+};
+
+} // namespace Tavrin::Core
