@@ -1,0 +1,45 @@
+#include "Scripts/UI/Menus/MenuScreen.h"
+
+#include "Engine/Graphics/Resources.h"
+
+namespace Tavrin::UI {
+
+using namespace Engine;
+
+void MenuScreen::Show() {
+    root->MoveToFront();
+    root->SetActive(true);
+    OnShown();
+}
+
+void MenuScreen::Hide() {
+    root->SetActive(false);
+    OnHidden();
+}
+
+MenuLayout MenuScreen::FullscreenRoot(SceneObject& canvas, std::string name, float dim) {
+    const MenuLayout layout = CreateRoot(canvas, std::move(name), {0.05f, 0.06f, 0.09f, dim});
+    if (const Sprite* arena = dim >= 1.0f ? Resources::LoadSprite("Art/bg/arena_bg") : nullptr)
+        UiKit::CreateImage(
+            *root, "BG",
+            {.anchors = Anchor::Stretch, .color = {0.45f, 0.48f, 0.55f, 1}, .sprite = arena, .catchesPointer = false});
+    return layout;
+}
+
+MenuLayout MenuScreen::OverlayRoot(SceneObject& canvas, std::string name, float dim) {
+    return CreateRoot(canvas, std::move(name), UiKit::Veil.WithAlpha(dim));
+}
+
+MenuLayout MenuScreen::CreateRoot(SceneObject& canvas, std::string name, Color color) {
+    root = UiKit::CreateImage(canvas, std::move(name), {.anchors = Anchor::Stretch, .color = color}).Owner();
+    root->SetActive(false);
+    return MenuLayout(*root);
+}
+
+void MenuScreen::AddBackButton(float y, float height) {
+    MenuLayout(*root).Button("CloseButton", "BACK",
+                             {.at = {0, y}, .size = {340, height}, .font = 40, .color = UiKit::Slate},
+                             Callback(this, &MenuScreen::OnBackPressed));
+}
+
+} // namespace Tavrin::UI
