@@ -26,6 +26,8 @@ public:
     // The same for one of `Input`'s pointers, as the interface stood before this frame's clicks changed it. It also
     // answers for a finger that was lifted in this frame.
     static const std::vector<SceneObject*>& HitsUnder(const Pointer& pointer);
+    // The field that has the keyboard, if any.
+    static const Handle<InputField>& Focused() { return Get().focus; }
 
     void Dispatch();
     void Draw(DrawList& list) const;
