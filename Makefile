@@ -3,14 +3,35 @@ INSTALL := Tools/Setup/install.sh
 JOBS := $(shell getconf _NPROCESSORS_ONLN)
 SOURCES = $(shell git ls-files --cached --others --exclude-standard '*.h' '*.cpp')
 
-.PHONY: build test format clean
+# Settings: `make play FLAGS="--seed 7"`, `make serve LISTEN=0.0.0.0:8080 GOOGLE_CLIENT_ID=...`.
+FLAGS ?=
+LISTEN ?= 127.0.0.1:8080
+export GOOGLE_CLIENT_ID ?=
+
+.PHONY: play serve build web test format clean
 .NOTPARALLEL:
+
+play: build/release/build.ninja
+	@$(INSTALL) build
+	cmake --build --preset release --target tavrin-arena
+	build/release/bin/tavrin-arena $(FLAGS)
+
+serve: web
+	cmake --build --preset release --target tavrin-server
+	build/release/bin/tavrin-server --listen $(LISTEN) --database tavrin.db --site build/web/site \
+		$(if $(GOOGLE_CLIENT_ID),--google-client-id $(GOOGLE_CLIENT_ID))
 
 build: build/release/build.ninja
 	@$(INSTALL) build
 	cmake --build --preset release
 
-test: build/check/build.ninja
+web: build/release/build.ninja build/web/build.ninja
+	@$(INSTALL) build web
+	cmake --build --preset release --target resources
+	cmake --build --preset web
+
+# The tests of the real window and the real page drive the optimised programs.
+test: build web build/check/build.ninja
 	@$(INSTALL) build test
 	@clang-format --dry-run --Werror $(SOURCES)
 	cmake --build --preset check
@@ -22,6 +43,10 @@ format:
 
 clean:
 	rm -rf build
+
+build/web/build.ninja:
+	@$(INSTALL) build web
+	emcmake cmake --preset web
 
 build/%/build.ninja:
 	@$(INSTALL) build

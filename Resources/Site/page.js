@@ -1,0 +1,124 @@
+import { Exchange } from "./exchange.js";
+import { Keyboard } from "./keyboard.js";
+import { followPointers } from "./pointers.js";
+import { SignIn } from "./sign-in.js";
+import { Surface } from "./surface.js";
+
+const GameFont = "Fonts/Baloo2-ExtraBold.ttf";
+
+// Hosts the game: runs its frames, feeds it the browser's events, and does for it what only a page can.
+// The other side is Hosts/Web.
+export class Page {
+    keyboard;
+    #game;
+    #graphics;
+    #files;
+    #onCrash;
+    #surface;
+    #signIn = new SignIn({
+        onCredential: (token) => this.#tellAuthBridge("OnGoogleCredential", token),
+        onError: (text) => this.#tellAuthBridge("OnGoogleError", text),
+    });
+    #lastFrameTime = 0;
+    #hasCrashed = false;
+
+    constructor(game, graphics, files, onCrash) {
+        this.#game = game;
+        this.#graphics = graphics;
+        this.#files = files;
+        this.#onCrash = onCrash;
+        this.#surface = new Surface(graphics.canvas);
+        this.keyboard = new Keyboard(game, this.#surface);
+    }
+
+    start() {
+        const canvas = this.#graphics.canvas;
+        document.fonts.add(new FontFace("Game", this.resource(GameFont)));
+        this.#guard(() => this.#game.start(this, this.#surface.fit()));
+        followPointers(this.#game, canvas, this.#surface, () => this.#handleGesture());
+        document.addEventListener("visibilitychange", () => this.#updateSound());
+        canvas.addEventListener("webglcontextlost", (event) => {
+            event.preventDefault(); // Asks for the context back.
+            this.#game.loseGraphics();
+        });
+        this.#lastFrameTime = performance.now();
+        this.#animate(this.#lastFrameTime);
+    }
+
+    // What the game calls.
+
+    setting(name) {
+        return String(this.#files.settings[name] ?? "");
+    }
+
+    resource(path) {
+        return this.#files.bytes.get(path);
+    }
+
+    callStorage(method, ...values) {
+        try {
+            return { result: localStorage[method](...values) };
+        } catch (error) {
+            return { failure: String(error) };
+        }
+    }
+
+    send(url, body, timeoutSeconds) {
+        return new Exchange(url, body, timeoutSeconds);
+    }
+
+    openUrl(url) {
+        open(url, "_blank", "noopener");
+    }
+
+    signIn() {
+        this.#signIn.begin(this.setting("google-client-id"));
+    }
+
+    // A hidden tab gets no animation frames, and the engine caps the long one that follows, so a match waits.
+    #animate(time) {
+        this.#guard(() => {
+            requestAnimationFrame((next) => this.#animate(next));
+            const resized = this.#surface.fit();
+            if (resized) this.#game.resize(resized);
+            this.#runFrame(time);
+            if (!this.#graphics.isContextLost()) this.#game.draw();
+        });
+    }
+
+    #runFrame(time) {
+        const elapsed = Math.max(time - this.#lastFrameTime, 0);
+        this.#lastFrameTime += elapsed;
+        this.#game.frame(elapsed / 1000);
+    }
+
+    // A phone opens its keyboard, a window or its speakers only from inside the handler of a touch, so the game gets a
+    // frame there in which to ask.
+    #handleGesture() {
+        this.#guard(() => this.#runFrame(performance.now()));
+        this.#updateSound();
+    }
+
+    #updateSound() {
+        const sound = this.#game.audioContext();
+        if (document.hidden || this.#hasCrashed) sound?.suspend();
+        else sound?.resume();
+    }
+
+    // Deferred, because the game may be in the middle of the frame that asked.
+    #tellAuthBridge(entry, text) {
+        queueMicrotask(() => this.#guard(() => this.#game.sendMessage("AuthBridge", entry, text)));
+    }
+
+    // After an error the game's state cannot be trusted, so it is not run again.
+    #guard(action) {
+        if (this.#hasCrashed) return;
+        try {
+            action();
+        } catch (error) {
+            this.#hasCrashed = true;
+            this.#updateSound();
+            this.#onCrash(error);
+        }
+    }
+}
