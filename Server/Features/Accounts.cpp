@@ -44,7 +44,7 @@ Answer SignIn(Database& db, PlayerId player, Time now) {
 
 Answer SaveProfile(Call& call) {
     const std::string& profile = call.body.Text("profile");
-    if (!JsonRecord::Parse(profile))
+    if (!JsonRecord::IsObject(profile))
         return Answer::Refusal(Status::BadRequest, "that profile is damaged and was not saved");
 
     call.db.Execute("INSERT INTO profiles (player, profile) VALUES (?1, ?2) ON CONFLICT DO UPDATE SET profile = ?2",

@@ -68,16 +68,23 @@ Api::Api(const Settings& settings)
       googleSignIn(store, clock, settings.googleClientId, settings.googleKeysUrl),
       passwordWorkers(PasswordThreads, SignInBacklog), googleWorker(1, SignInBacklog) {
     Crypto::Initialize();
-    store.Read([this](Database& db) { leaderboard.Load(db); });
+    store.Read([this](Database& db) {
+        leaderboard.Load(db);
+        matchmaker.Load(db);
+    });
 }
 
 std::vector<Api::Route> Api::MakeRoutes() {
     using enum Access;
+    const auto onResult = [this](Ladder::Rung rung, int games) {
+        leaderboard.OnResult(rung, games);
+        matchmaker.OnResult(rung);
+    };
     return {
         {"leaderboard.php", "", GuestRead, [this](Call& call) { return leaderboard.Show(call); }},
         {"profile.php", "", Write, Accounts::SaveProfile},
         {"queue.php", "", Write, [this](Call& call) { return matchmaker.Queue(call); }},
-        {"report.php", "", Write, [this](Call& call) { return Matches::Report(call, leaderboard); }},
+        {"report.php", "", Write, [onResult](Call& call) { return Matches::Report(call, onResult); }},
         {"guild.php", "browse", Read, Guilds::Browse},
         {"guild.php", "info", Read, Guilds::Info},
         {"guild.php", "create", Write, Guilds::Create},
@@ -126,33 +133,33 @@ void Api::Dispatch(std::string_view endpoint, JsonRecord body, const Respond& re
     });
     if (route == routes.end())
         return respond(Answer::Refusal(Status::BadRequest, "the server does not know that action"));
-    Run(*route, std::move(body), respond);
-}
-
-void Api::Run(const Route& route, JsonRecord body, const Respond& respond) {
-    const Time now = clock();
-    const PlayerId player = Sessions::Identify(store, body.Text("session"), now);
-    if (player == Guest && route.access != Access::GuestRead)
-        return respond(Answer::Refusal(Status::Unauthorized, "please sign in again"));
-    if (route.access == Access::Write)
-        return QueueWrite(route, std::move(body), player, respond);
+    if (route->access == Access::Write)
+        return QueueWrite(*route, std::move(body), respond);
 
     respond(store.Read([&](Database& db) {
-        Call call{.db = db, .body = body, .player = player, .now = now};
-        return route.feature(call);
+        Call call{.db = db, .body = body};
+        return Run(*route, call);
     }));
 }
 
-void Api::QueueWrite(const Route& route, JsonRecord body, PlayerId player, const Respond& respond) {
+Answer Api::Run(const Route& route, Call& call) {
+    call.now = clock();
+    call.player = Sessions::Identify(call.db, store, call.body.Text("session"), call.now);
+    if (call.player == Guest && route.access != Access::GuestRead)
+        return Answer::Refusal(Status::Unauthorized, "please sign in again");
+    return route.feature(call);
+}
+
+void Api::QueueWrite(const Route& route, JsonRecord body, const Respond& respond) {
     struct Outcome {
         Answer answer;
         std::function<void()> onCommitted;
     };
     const auto outcome = std::make_shared<Outcome>();
 
-    auto change = [this, &route, body = std::move(body), player, outcome](Database& db) {
-        Call call{.db = db, .body = body, .player = player, .now = clock()};
-        outcome->answer = route.feature(call);
+    auto change = [this, &route, body = std::move(body), outcome](Database& db) {
+        Call call{.db = db, .body = body};
+        outcome->answer = Run(route, call);
         outcome->onCommitted = std::move(call.onCommitted);
     };
     store.Write(std::move(change), [outcome, respond](std::exception_ptr error) {

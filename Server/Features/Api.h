@@ -47,8 +47,8 @@ private:
 
     std::vector<Route> MakeRoutes();
     void Dispatch(std::string_view endpoint, JsonRecord body, const Respond& respond);
-    void Run(const Route& route, JsonRecord body, const Respond& respond);
-    void QueueWrite(const Route& route, JsonRecord body, PlayerId player, const Respond& respond);
+    Answer Run(const Route& route, Call& call);
+    void QueueWrite(const Route& route, JsonRecord body, const Respond& respond);
 
     Clock clock;
     Matchmaker matchmaker;

@@ -19,7 +19,7 @@ inline constexpr PlayerId Guest = 0;
 struct Call {
     Database& db;
     const JsonRecord& body;
-    PlayerId player;
+    PlayerId player = Guest;
     Time now;
 
     // Set by a feature that mirrors a write in memory. Runs once the write is on disk, before the answer leaves.

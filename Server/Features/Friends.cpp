@@ -23,7 +23,7 @@ Answer Lookup(Call& call) {
     const std::string prefix = Text::Fold(query);
     Rows row = call.db.Query("SELECT p.sub, p.name, p.elo, g.tag FROM players p INDEXED BY ranked_players_by_name "
                              "LEFT JOIN guilds g ON g.id = p.guild "
-                             "WHERE p.name_key >= ? AND p.name_key < ? AND p.last_ranked > 0 AND p.id <> ? "
+                             "WHERE p.name_key >= ? AND p.name_key < ? AND p.is_ranked AND p.id <> ? "
                              "ORDER BY p.name_key LIMIT ?",
                              prefix, prefix + AfterEveryLetter, call.player, MaxResults);
     std::vector<Json> results;

@@ -4,7 +4,7 @@
 #include "Server/Support/Download.h"
 #include "Server/Support/Log.h"
 
-#include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 namespace Tavrin::Server {
 namespace {
@@ -14,15 +14,15 @@ constexpr std::chrono::minutes FetchWindow{1};
 constexpr int MaxFetchesInWindow = 5;
 
 std::map<std::string, RsaKey> ParseKeySet(const std::string& document) {
-    const nlohmann::json keySet = nlohmann::json::parse(document);
+    simdjson::dom::parser parser;
     std::map<std::string, RsaKey> keys;
-    for (const nlohmann::json& entry : keySet.at("keys")) {
-        const auto modulus = Crypto::DecodeBase64Url(entry.value("n", ""));
-        const auto exponent = Crypto::DecodeBase64Url(entry.value("e", ""));
-        if (entry.value("kty", "") != "RSA" || !modulus || !exponent)
+    for (const simdjson::dom::element entry : parser.parse(document)["keys"]) {
+        if (std::string_view(entry["kty"]) != "RSA")
             continue;
-        if (const auto key = RsaKey::FromNumbers(*modulus, *exponent))
-            keys.emplace(entry.value("kid", ""), *key);
+        const auto modulus = Crypto::DecodeBase64Url(entry["n"]);
+        const auto exponent = Crypto::DecodeBase64Url(entry["e"]);
+        if (const auto key = modulus && exponent ? RsaKey::FromNumbers(*modulus, *exponent) : std::nullopt)
+            keys.emplace(std::string_view(entry["kid"]), *key);
     }
     return keys;
 }

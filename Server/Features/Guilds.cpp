@@ -42,8 +42,8 @@ std::optional<Guild> OwnGuild(Call& call) {
 }
 
 void ChangeMemberCount(Database& db, GuildId guild, int change) {
-    db.Execute("UPDATE guilds SET members = members + ?2, is_full = members + ?2 >= ?3 WHERE id = ?1", guild, change,
-               MaxMembers);
+    db.Execute("UPDATE guilds SET members = members + ? WHERE id = ?", change, guild);
+    db.Execute("UPDATE guilds SET is_full = NOT is_full WHERE id = ? AND is_full <> (members >= ?)", guild, MaxMembers);
 }
 
 void Enrol(Call& call, GuildId guild) {
@@ -71,7 +71,7 @@ Answer AlreadyInGuild() {
 Answer Browse(Call& call) {
     // Sorting by week first puts the guilds that are idle this week last, whatever they played before.
     Rows row = call.db.Query("SELECT public_id, name, tag, members, iif(week = ?, matches, 0) FROM guilds "
-                             "ORDER BY is_full, week DESC, matches DESC, members DESC LIMIT ?",
+                             "ORDER BY is_full, week DESC, matches DESC LIMIT ?",
                              Week(call.now).Number(), BrowseCount);
     std::vector<Json> guilds;
     while (row.Next())
@@ -135,7 +135,7 @@ Answer Join(Call& call) {
     const std::optional<GuildId> guild = call.db.Number("SELECT id FROM guilds WHERE public_id = ?", publicId);
     if (!guild)
         return Answer::Refusal(Status::NotFound, "that guild no longer exists");
-    if (call.db.Exists("SELECT 1 FROM guilds WHERE id = ? AND members >= ?", *guild, MaxMembers))
+    if (call.db.Exists("SELECT 1 FROM guilds WHERE id = ? AND is_full", *guild))
         return Answer::Refusal(Status::Conflict, "that guild is full");
 
     Enrol(call, *guild);

@@ -54,7 +54,7 @@ void Settle(Call& call, const Match& match, Result result) {
     call.db.Execute("UPDATE matches SET new_elo = ?, delta = ? WHERE id = ?", result.elo, result.delta, match.id);
     call.db.Execute("UPDATE players SET elo = ?, games = games + 1, last_ranked = ? WHERE id = ?", result.elo, call.now,
                     call.player);
-    call.db.Execute("UPDATE decks SET elo = ? WHERE player = ?", result.elo, call.player);
+    call.db.Execute("UPDATE players SET is_ranked = 1 WHERE id = ? AND NOT is_ranked", call.player);
     Contest::CountMatch(call);
 }
 
@@ -72,7 +72,7 @@ std::string Open(Call& call, int opponentElo) {
     return token;
 }
 
-Answer Report(Call& call, Leaderboard& leaderboard) {
+Answer Report(Call& call, std::function<void(Ladder::Rung, int games)> onResult) {
     const std::optional<double> reported = call.body.Number("score");
     if (reported != 0.0 && reported != 0.5 && reported != 1.0)
         return Answer::Refusal(Status::BadRequest, "a result must be a win, a draw or a loss");
@@ -93,8 +93,8 @@ Answer Report(Call& call, Leaderboard& leaderboard) {
     const Result result{.elo = EloSystem::Apply(record.elo, match->opponentElo, score),
                         .delta = EloSystem::Delta(record.elo, match->opponentElo, score)};
     Settle(call, *match, result);
-    const Leaderboard::Standing standing{.player = call.player, .elo = result.elo, .games = record.games + 1};
-    call.onCommitted = [&leaderboard, standing] { leaderboard.Update(standing); };
+    const Ladder::Rung rung{.player = call.player, .elo = result.elo};
+    call.onCommitted = [onResult = std::move(onResult), rung, games = record.games + 1] { onResult(rung, games); };
     return Settled(result);
 }
 

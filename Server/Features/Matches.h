@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Server/Features/Call.h"
-#include "Server/Features/Leaderboard.h"
+#include "Server/Features/Ladder.h"
 
 // Ranked matches from the queue to the result. The battle is fought on the player's device, so a match token is all
 // that ties a report to an opponent: it belongs to one account, runs out, and settles once.
@@ -10,6 +9,7 @@ namespace Tavrin::Server::Matches {
 // Returns the match token.
 std::string Open(Call& call, int opponentElo);
 
-Answer Report(Call& call, Leaderboard& leaderboard);
+// `onResult` learns the player's new rating and number of games once they are on disk.
+Answer Report(Call& call, std::function<void(Ladder::Rung, int games)> onResult);
 
 } // namespace Tavrin::Server::Matches

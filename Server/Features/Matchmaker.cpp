@@ -44,23 +44,23 @@ std::string CleanDeck(std::string_view sent) {
     return JoinCards(deck);
 }
 
-void RecordDeck(Call& call, int myElo) {
-    const std::string deck = CleanDeck(call.body.Text("deck"));
-    const std::int64_t level = std::clamp(call.body.Integer("levels"), MinLevel, MaxLevel);
-    if (!deck.empty())
-        call.db.Execute("INSERT INTO decks (player, elo, cards, level) VALUES (?1, ?2, ?3, ?4) "
-                        "ON CONFLICT DO UPDATE SET cards = ?3, level = ?4",
-                        call.player, myElo, deck, level);
+} // namespace
+
+void Matchmaker::Load(Database& db) {
+    candidates.Load(db.Query("SELECT id, elo FROM decks JOIN players ON id = player"));
 }
 
-} // namespace
+void Matchmaker::OnResult(Ladder::Rung rung) {
+    if (candidates.PlaceOf(rung.player))
+        candidates.Put(rung);
+}
 
 Answer Matchmaker::Queue(Call& call) {
     const auto myElo = static_cast<int>(call.db.Number("SELECT elo FROM players WHERE id = ?", call.player).value());
     RecordDeck(call, myElo);
 
-    const std::optional<int> rating = DrawRating(call, myElo);
-    const Opponent opponent = rating ? DrawPlayer(call, *rating) : MakeBot(myElo);
+    const std::optional<Opponent> player = DrawPlayer(call, myElo);
+    const Opponent opponent = player ? *player : MakeBot(myElo);
     return Answer::Ok({{"ok", true},
                        {"matched", true},
                        {"name", opponent.name},
@@ -71,30 +71,30 @@ Answer Matchmaker::Queue(Call& call) {
                        {"matchToken", Matches::Open(call, opponent.elo)}});
 }
 
-// Both draws jump to a random point of an index and take the next entry, wrapping round at the end. That costs the
-// same however many candidates there are.
-std::optional<int> Matchmaker::DrawRating(Call& call, int myElo) {
-    const int low = myElo - PlayerRange;
-    const int high = myElo + PlayerRange;
-    for (const int start : {Between(low, high), low}) {
-        Rows row = call.db.Query("SELECT elo FROM decks WHERE elo BETWEEN ? AND ? AND player <> ? ORDER BY elo LIMIT 1",
-                                 start, high, call.player);
-        if (row.Next())
-            return row.Int(0);
-    }
-    return std::nullopt;
+void Matchmaker::RecordDeck(Call& call, int myElo) {
+    const std::string deck = CleanDeck(call.body.Text("deck"));
+    const std::int64_t level = std::clamp(call.body.Integer("levels"), MinLevel, MaxLevel);
+    if (deck.empty())
+        return;
+    call.db.Execute("INSERT INTO decks (player, cards, level) VALUES (?1, ?2, ?3) "
+                    "ON CONFLICT DO UPDATE SET cards = ?2, level = ?3",
+                    call.player, deck, level);
+    call.onCommitted = [this, me = call.player, myElo] { candidates.Put({.player = me, .elo = myElo}); };
 }
 
-Matchmaker::Opponent Matchmaker::DrawPlayer(Call& call, int elo) {
-    const PlayerId newest = call.db.Number("SELECT max(player) FROM decks").value();
-    for (const PlayerId start : {Between(PlayerId{1}, newest), PlayerId{1}}) {
-        Rows row = call.db.Query("SELECT name, cards, level FROM decks JOIN players ON id = player "
-                                 "WHERE decks.elo = ? AND player >= ? AND player <> ? ORDER BY player LIMIT 1",
-                                 elo, start, call.player);
-        if (row.Next())
-            return {.name = row.Text(0), .elo = elo, .isBot = false, .deck = row.Text(1), .level = row.Int(2)};
-    }
-    throw std::logic_error("a rating was drawn that nobody has");
+std::optional<Matchmaker::Opponent> Matchmaker::DrawPlayer(Call& call, int myElo) {
+    const std::span<const Ladder::Rung> near = candidates.Between(myElo - PlayerRange, myElo + PlayerRange);
+    if (near.empty() || (near.size() == 1 && near.front().player == call.player))
+        return std::nullopt;
+
+    Ladder::Rung drawn = Pick(near);
+    while (drawn.player == call.player)
+        drawn = Pick(near);
+
+    Rows row =
+        call.db.Query("SELECT name, cards, level FROM decks JOIN players ON id = player WHERE id = ?", drawn.player);
+    row.Next();
+    return Opponent{.name = row.Text(0), .elo = drawn.elo, .isBot = false, .deck = row.Text(1), .level = row.Int(2)};
 }
 
 Matchmaker::Opponent Matchmaker::MakeBot(int myElo) {
@@ -105,10 +105,9 @@ Matchmaker::Opponent Matchmaker::MakeBot(int myElo) {
     std::vector<std::string_view> deck(cards.begin(), cards.begin() + BotTowers);
     deck.insert(deck.end(), troops, troops + (DeckSize - BotTowers));
 
-    const auto pick = [this](const auto& names) { return names[Between(std::size_t{0}, names.size() - 1)]; };
-    const std::string_view firstName = pick(BotFirstNames);
-    const int elo = std::max(myElo + Between(-BotRange, BotRange), EloSystem::MinRating);
-    return {.name = fmt::format("{} {}", firstName, pick(BotLastNames)),
+    const std::string_view firstName = Pick(BotFirstNames);
+    const int elo = std::max(myElo + std::uniform_int_distribution(-BotRange, BotRange)(random), EloSystem::MinRating);
+    return {.name = fmt::format("{} {}", firstName, Pick(BotLastNames)),
             .elo = elo,
             .isBot = true,
             .deck = JoinCards(deck),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Server/Features/Call.h"
+#include "Server/Features/Ladder.h"
 
 #include <random>
 
@@ -11,6 +11,12 @@ namespace Tavrin::Server {
 class Matchmaker {
 public:
     explicit Matchmaker(std::uint32_t seed) : random(seed) {}
+
+    // Once, before any other use.
+    void Load(Database& db);
+
+    // For a result that is on disk.
+    void OnResult(Ladder::Rung rung);
 
     Answer Queue(Call& call);
 
@@ -23,16 +29,16 @@ private:
         int level;
     };
 
-    std::optional<int> DrawRating(Call& call, int myElo);
-    Opponent DrawPlayer(Call& call, int elo);
+    void RecordDeck(Call& call, int myElo);
+    std::optional<Opponent> DrawPlayer(Call& call, int myElo);
     Opponent MakeBot(int myElo);
 
-    template <typename T>
-    T Between(T low, T high) {
-        return std::uniform_int_distribution<T>(low, high)(random);
+    auto Pick(const auto& choices) {
+        return choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
     }
 
     std::mt19937 random;
+    Ladder candidates; // the players with a deck on record
 };
 
 } // namespace Tavrin::Server

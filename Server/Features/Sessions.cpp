@@ -24,20 +24,19 @@ std::string Open(Database& db, PlayerId player, Time now) {
     return token;
 }
 
-PlayerId Identify(Store& store, std::string_view token, Time now) {
+PlayerId Identify(Database& db, Store& store, std::string_view token, Time now) {
     if (token.empty())
         return Guest;
 
     const Crypto::Digest hash = Crypto::Hash(token);
-    return store.Read([&](Database& db) {
-        Rows session = db.Query("SELECT player, last_used FROM sessions WHERE token_hash = ? AND last_used > ?", hash,
-                                now - Lifetime);
-        if (!session.Next())
-            return Guest;
-        if (now - session.Moment(1) >= UseResolution)
-            RecordUse(store, hash, now);
-        return session.Id(0);
-    });
+
+    Rows session =
+        db.Query("SELECT player, last_used FROM sessions WHERE token_hash = ? AND last_used > ?", hash, now - Lifetime);
+    if (!session.Next())
+        return Guest;
+    if (now - session.Moment(1) >= UseResolution)
+        RecordUse(store, hash, now);
+    return session.Id(0);
 }
 
 } // namespace Tavrin::Server::Sessions

@@ -9,7 +9,7 @@ namespace Tavrin::Server::Sessions {
 // Returns the new token.
 std::string Open(Database& db, PlayerId player, Time now);
 
-// The token's owner, or Guest if it is unknown or has lapsed. Counts as a use.
-PlayerId Identify(Store& store, std::string_view token, Time now);
+// The token's owner, or Guest if it is unknown or has lapsed. Counts as a use, which is recorded through `store`.
+PlayerId Identify(Database& db, Store& store, std::string_view token, Time now);
 
 } // namespace Tavrin::Server::Sessions

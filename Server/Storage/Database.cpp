@@ -1,5 +1,7 @@
 #include "Server/Storage/Database.h"
 
+#include "Server/Support/Log.h"
+
 #include <SQLiteCpp/Database.h>
 #include <sqlite3.h>
 
@@ -32,6 +34,26 @@ std::int64_t Database::LastInsertedId() const {
 
 bool Database::InTransaction() const {
     return sqlite3_get_autocommit(connection->getHandle()) == 0;
+}
+
+void Database::TakeOverCheckpoints() {
+    const auto onCommit = [](void* self, sqlite3*, const char*, int pages) {
+        static_cast<Database*>(self)->loggedPages = pages;
+        return SQLITE_OK;
+    };
+    sqlite3_wal_hook(connection->getHandle(), onCommit, this);
+}
+
+void Database::Checkpoint() {
+    sqlite3* handle = connection->getHandle();
+    int result = sqlite3_wal_checkpoint(handle, "main");
+
+    // SQLite flushes only after the checkpoint that reaches the end of the log, which would leave it all to that one.
+    sqlite3_file* file = nullptr;
+    if (result == SQLITE_OK && sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK)
+        result = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+    if (result != SQLITE_OK && result != SQLITE_BUSY)
+        Log(std::string("checkpoint failed: ") + sqlite3_errstr(result));
 }
 
 SQLite::Statement& Database::Prepare(Sql sql) {

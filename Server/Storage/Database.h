@@ -60,6 +60,15 @@ public:
     std::int64_t LastInsertedId() const;
     bool InTransaction() const;
 
+    // Stops SQLite from checkpointing within this connection's commits. From then on LoggedPages is the length of the
+    // write-ahead log after the latest of them.
+    void TakeOverCheckpoints();
+    int LoggedPages() const { return loggedPages; }
+
+    // Copies what it can of the log into the file and flushes that, without waiting for any lock. Does not throw:
+    // what is left stays in the log for the next try.
+    void Checkpoint();
+
 private:
     SQLite::Statement& Prepare(Sql sql);
 
@@ -70,6 +79,7 @@ private:
 
     std::unique_ptr<SQLite::Database> connection;
     std::unordered_map<const char*, std::unique_ptr<SQLite::Statement>> statements;
+    int loggedPages = 0;
 };
 
 } // namespace Tavrin::Server

@@ -20,11 +20,11 @@ CREATE TABLE guilds (
     tag       TEXT NOT NULL,
     tag_key   TEXT NOT NULL UNIQUE,
     members   INTEGER NOT NULL DEFAULT 0,
-    is_full   INTEGER NOT NULL DEFAULT 0,
+    is_full   INTEGER NOT NULL DEFAULT 0, -- apart from `members` so that most joins leave the index alone
     week      INTEGER NOT NULL DEFAULT 0, -- the week that `matches` counts
     matches   INTEGER NOT NULL DEFAULT 0
 ) STRICT;
-CREATE INDEX guilds_in_browse_order ON guilds (is_full, week DESC, matches DESC, members DESC);
+CREATE INDEX guilds_in_browse_order ON guilds (is_full, week DESC, matches DESC);
 
 CREATE TABLE players (
     id          INTEGER PRIMARY KEY,
@@ -34,9 +34,10 @@ CREATE TABLE players (
     elo         INTEGER NOT NULL,
     games       INTEGER NOT NULL DEFAULT 0,
     last_ranked INTEGER NOT NULL DEFAULT 0,
-    guild       INTEGER REFERENCES guilds
+    guild       INTEGER REFERENCES guilds,
+    is_ranked   INTEGER NOT NULL DEFAULT 0 -- games > 0, apart so that later results leave its index alone
 ) STRICT;
-CREATE INDEX ranked_players_by_name ON players (name_key) WHERE last_ranked > 0;
+CREATE INDEX ranked_players_by_name ON players (name_key) WHERE is_ranked;
 CREATE INDEX players_by_guild ON players (guild) WHERE guild IS NOT NULL;
 
 CREATE TABLE email_logins (
@@ -66,11 +67,9 @@ CREATE TABLE profiles (
 
 CREATE TABLE decks (
     player INTEGER PRIMARY KEY REFERENCES players,
-    elo    INTEGER NOT NULL, -- the player's, repeated here for the index
     cards  TEXT NOT NULL,
     level  INTEGER NOT NULL
 ) STRICT;
-CREATE INDEX decks_by_rating ON decks (elo);
 
 CREATE TABLE matches (
     id           INTEGER PRIMARY KEY,

@@ -9,6 +9,8 @@ namespace Tavrin::Server {
 
 Store::Store(const std::filesystem::path& file) : writer(file), reader(file) {
     Migrate(writer);
+    writer.TakeOverCheckpoints();
+    checkpointer.emplace(file);
     reader.Script("PRAGMA query_only = ON");
     thread = std::jthread([this] { WriteGroups(); });
 }
@@ -45,6 +47,7 @@ void Store::WriteGroups() {
         Commit(group);
         for (const Job& job : group)
             job.done(job.error);
+        checkpointer->Advance(writer);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Server/Storage/Database.h"
+#include "Server/Storage/Checkpointer.h"
 #include "Server/Storage/Transaction.h"
 
 #include <condition_variable>
@@ -56,6 +56,7 @@ private:
     Database writer;
     Database reader;
     std::mutex readerMutex;
+    std::optional<Checkpointer> checkpointer;
 
     std::mutex queueMutex;
     std::condition_variable queueChanged;

@@ -1,63 +1,45 @@
 #include "Server/Support/JsonRecord.h"
 
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <limits>
+#include <simdjson.h>
 
 namespace Tavrin::Server {
+namespace {
 
-class JsonRecord::Reader final : public nlohmann::json::json_sax_t {
-public:
-    explicit Reader(JsonRecord& record) : record(record) {}
+// The object lives in the thread's parser, until the next call.
+std::optional<simdjson::dom::object> ParseObject(std::string_view json) {
+    thread_local simdjson::dom::parser parser;
+    if (parser.max_depth() != JsonRecord::MaxDepth && parser.allocate(json.size(), JsonRecord::MaxDepth))
+        throw std::bad_alloc();
 
-    bool null() override { return Keep(std::monostate{}); }
-    bool boolean(bool) override { return Keep(std::monostate{}); }
-    bool binary(binary_t&) override { return false; }
-    bool string(string_t& value) override { return Keep(std::move(value)); }
-    bool number_float(number_float_t value, const string_t&) override { return Keep(value); }
-    bool number_integer(number_integer_t value) override { return Keep(value); }
-    bool number_unsigned(number_unsigned_t value) override {
-        constexpr number_unsigned_t Largest = std::numeric_limits<std::int64_t>::max();
-        return Keep(static_cast<std::int64_t>(std::min(value, Largest)));
-    }
+    simdjson::dom::object object;
+    if (json.empty() || parser.parse(json.data(), json.size()).get(object))
+        return std::nullopt;
+    return object;
+}
 
-    bool key(string_t& value) override {
-        if (depth == 1)
-            name = value;
-        return true;
-    }
-
-    bool start_object(std::size_t) override { return (depth == 0 || Keep(std::monostate{})) && ++depth <= MaxDepth; }
-    bool start_array(std::size_t) override { return Keep(std::monostate{}) && ++depth <= MaxDepth; }
-    bool end_object() override { return depth-- > 0; }
-    bool end_array() override { return depth-- > 0; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) override { return false; }
-
-private:
-    // Stops the parse at a value that stands outside any object.
-    template <typename T>
-    bool Keep(T&& value) {
-        if (depth == 1)
-            record.members[name] = std::forward<T>(value);
-        return depth > 0;
-    }
-
-    JsonRecord& record;
-    std::string name;
-    int depth = 0;
-};
+} // namespace
 
 std::optional<JsonRecord> JsonRecord::Parse(std::string_view json) {
-    // The parser would take a zero byte for the end of the text and ignore what follows.
-    if (json.find('\0') != std::string_view::npos)
+    const std::optional<simdjson::dom::object> object = ParseObject(json);
+    if (!object)
         return std::nullopt;
 
     JsonRecord record;
-    Reader reader(record);
-    if (!nlohmann::json::sax_parse(json, &reader))
-        return std::nullopt;
+    for (const auto [name, element] : *object) {
+        Value value;
+        if (element.is_string())
+            value = std::string(element.get_string().value());
+        else if (element.is_int64())
+            value = element.get_int64().value();
+        else if (element.is_number())
+            value = element.get_double().value();
+        record.members.insert_or_assign(std::string(name), std::move(value));
+    }
     return record;
+}
+
+bool JsonRecord::IsObject(std::string_view json) {
+    return ParseObject(json).has_value();
 }
 
 template <typename T>

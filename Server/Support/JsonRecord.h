@@ -11,8 +11,8 @@
 
 namespace Tavrin::Server {
 
-// The top-level members of a JSON object that came from outside. Nested values are checked and skipped, never built,
-// so hostile input costs no more than its length. A missing member reads as empty or zero.
+// The top-level members of a JSON object that came from outside. Nested values are checked and dropped.
+// A missing member reads as empty or zero.
 class JsonRecord {
 public:
     // Thrown on reading a member as a type that it does not have.
@@ -20,17 +20,19 @@ public:
         using std::runtime_error::runtime_error;
     };
 
-    static constexpr int MaxDepth = 32;
+    static constexpr std::size_t MaxDepth = 32;
 
     // Nothing unless `json` is one well-formed object in UTF-8, nested no deeper than MaxDepth.
     static std::optional<JsonRecord> Parse(std::string_view json);
+
+    // Whether Parse would succeed.
+    static bool IsObject(std::string_view json);
 
     const std::string& Text(std::string_view name) const;
     std::int64_t Integer(std::string_view name) const;
     std::optional<double> Number(std::string_view name) const;
 
 private:
-    class Reader;
     using Value = std::variant<std::monostate, std::string, std::int64_t, double>;
 
     template <typename T>

@@ -108,7 +108,7 @@ TEST_F(Program, BadJsonIsRefusedEverywhere) {
             EXPECT_THAT(PostRaw(endpoint, body), IsRefused(400)) << endpoint << ' ' << body.substr(0, 120);
     }
     EXPECT_THAT(Post("report.php", {{"session", ann}, {"score", "1"}}), IsRefused(400));
-    EXPECT_THAT(Guild(ann, "claim", {{"tier", UINT64_MAX}}), IsRefused(400));
+    EXPECT_THAT(Guild(ann, "claim", {{"tier", (std::int64_t{1} << 32)}}), IsRefused(400));
     EXPECT_THAT(Guild(ann, "lookup"), IsRefused(400));
     EXPECT_THAT(Post("admin.php", json::object()), IsRefused(404));
 }

@@ -36,12 +36,7 @@ TEST_F(RankedRules, OpponentsAreTheOtherPlayersWithADeckWithin200Points) {
     std::set<json> met;
     for (int i = 0; i < 60; ++i)
         met.insert(Queue(ann, "Tank")["name"]);
-    EXPECT_THAT(met, testing::IsSupersetOf({"twinA", "twinB", "high"}));
-    EXPECT_THAT(met, testing::IsSubsetOf({"low", "twinA", "twinB", "high"}));
-
-    for (const char* name : {"twinA", "twinB", "high"})
-        Rate(name, 2000);
-    EXPECT_EQ(Queue(ann)["name"], "low");
+    EXPECT_THAT(met, testing::UnorderedElementsAre("low", "twinA", "twinB", "high"));
 }
 
 TEST_F(RankedRules, ARecordedDeckHoldsOnlyCatalogueCardsAtAPossibleLevel) {

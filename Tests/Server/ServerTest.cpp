@@ -116,8 +116,7 @@ void RulesTest::Play(const Session& session, int matches, double score) {
 void RulesTest::Rate(const std::string& name, int elo) {
     api.reset();
     Database db(settings.database);
-    db.Execute("UPDATE players SET elo = ?, games = 1, last_ranked = 1 WHERE name = ?", elo, name);
-    db.Execute("UPDATE decks SET elo = (SELECT elo FROM players WHERE id = player)");
+    db.Execute("UPDATE players SET elo = ?, games = 1, is_ranked = 1 WHERE name = ?", elo, name);
     Restart();
 }
 

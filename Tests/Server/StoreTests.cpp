@@ -69,5 +69,19 @@ TEST_F(StoreGroup, NobodyIsToldOfSuccessWhenAFullDiskUndoesTheGroup) {
     EXPECT_EQ(Sum(), 0);
 }
 
+TEST_F(StoreGroup, TheLogStartsAgainUnderSteadyWriting) {
+    Commit({Add(1)});
+    int longest = 0;
+    int pages = 0;
+    for (int megabytes = 0; megabytes < 500 && pages >= longest; ++megabytes) {
+        longest = pages;
+        store.WriteAndWait([&pages](Database& db) {
+            pages = db.LoggedPages();
+            db.Execute("UPDATE notes SET padding = randomblob(1000000)");
+        });
+    }
+    EXPECT_LT(pages, longest);
+}
+
 } // namespace
 } // namespace Tavrin::Server
