@@ -8,7 +8,7 @@ FLAGS ?=
 LISTEN ?= 127.0.0.1:8080
 export GOOGLE_CLIENT_ID ?=
 
-.PHONY: play serve build web test format clean
+.PHONY: play serve build web test bench format clean
 .NOTPARALLEL:
 
 play: build/release/build.ninja
@@ -36,6 +36,11 @@ test: build web build/check/build.ninja
 	@clang-format --dry-run --Werror $(SOURCES)
 	cmake --build --preset check
 	ctest --preset check --parallel $(JOBS)
+
+bench: build/release/build.ninja
+	@$(INSTALL) build
+	cmake --build --preset release --target tavrin-server-bench
+	build/release/bin/tavrin-server-bench
 
 format:
 	@$(INSTALL) test

@@ -37,6 +37,9 @@ public:
     HttpReply ReceiveHead();
     HttpReply Receive();
 
+    // For waiting on many connections at once.
+    int Descriptor() const { return descriptor; }
+
     // Does not wait.
     bool IsOpenAndSilent() const;
 
