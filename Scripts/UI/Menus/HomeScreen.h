@@ -29,9 +29,9 @@ private:
     void OnDeckPressed() { menus.ShowDeck(); }
     void OnQuestsPressed() { menus.ShowQuests(); }
     void OnTrophyPressed() { menus.ShowTrophyRoad(); }
-    void OnGuildPressed() {}
-    void OnFriendsPressed() {}
-    void OnBoardPressed() {}
+    void OnGuildPressed() { menus.ShowGuild(); }
+    void OnFriendsPressed() { menus.ShowFriends(); }
+    void OnBoardPressed() { menus.ShowLeaderboard(); }
     void OnAuthPressed();
 
     MenuLayout::Action onPlay;

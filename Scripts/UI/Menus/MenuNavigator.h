@@ -14,6 +14,9 @@ public:
     virtual void ShowDeck() = 0;
     virtual void ShowQuests() = 0;
     virtual void ShowTrophyRoad() = 0;
+    virtual void ShowLeaderboard() = 0;
+    virtual void ShowGuild() = 0;
+    virtual void ShowFriends() = 0;
 
     // An overlay: the screen beneath it stays open.
     virtual void ShowCardInfo(std::string_view cardName) = 0;

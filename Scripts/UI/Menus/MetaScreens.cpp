@@ -4,12 +4,16 @@
 #include "Scripts/Core/Services/AccountService.h"
 #include "Scripts/UI/Menus/CardInfoScreen.h"
 #include "Scripts/UI/Menus/DeckScreen.h"
+#include "Scripts/UI/Menus/FriendsScreen.h"
+#include "Scripts/UI/Menus/GuildScreen.h"
 #include "Scripts/UI/Menus/HomeScreen.h"
+#include "Scripts/UI/Menus/LeaderboardScreen.h"
 #include "Scripts/UI/Menus/LobbyScreen.h"
 #include "Scripts/UI/Menus/LoginScreen.h"
 #include "Scripts/UI/Menus/QuestsScreen.h"
 #include "Scripts/UI/Menus/ShopScreen.h"
 #include "Scripts/UI/Menus/TrophyScreen.h"
+#include "Scripts/UI/Menus/UpdatePrompt.h"
 
 namespace Tavrin::UI {
 
@@ -39,9 +43,14 @@ void MetaScreens::Build(SceneObject& canvas, Data::PlayerProfile& profile, Data:
     Add<ShopScreen>(context).BuildShop(canvas);
     Add<DeckScreen>(context).BuildDeck(canvas);
     Add<LobbyScreen>(context, std::move(onPlayRanked)).BuildLobby(canvas);
+    Add<LeaderboardScreen>(context).BuildLeaderboard(canvas);
     Add<QuestsScreen>(context).BuildQuests(canvas);
     Add<TrophyScreen>(context).BuildTrophyRoad(canvas);
+    Add<GuildScreen>(context).BuildGuildScreen(canvas);
+    Add<FriendsScreen>(context).BuildFriendsScreen(canvas);
     Add<CardInfoScreen>(context).BuildCardInfo(canvas);
+    // Not among the screens, so that it stays when they change or a match starts.
+    Owner().Add<UpdatePrompt>(context).BuildUpdatePrompt(canvas);
     HideAll();
 }
 
@@ -84,6 +93,18 @@ void MetaScreens::ShowQuests() {
 
 void MetaScreens::ShowTrophyRoad() {
     Show<TrophyScreen>();
+}
+
+void MetaScreens::ShowLeaderboard() {
+    Show<LeaderboardScreen>();
+}
+
+void MetaScreens::ShowGuild() {
+    Show<GuildScreen>();
+}
+
+void MetaScreens::ShowFriends() {
+    Show<FriendsScreen>();
 }
 
 void MetaScreens::ShowCardInfo(std::string_view cardName) {

@@ -25,6 +25,9 @@ public:
     void ShowDeck() override;
     void ShowQuests() override;
     void ShowTrophyRoad() override;
+    void ShowLeaderboard() override;
+    void ShowGuild() override;
+    void ShowFriends() override;
     void ShowCardInfo(std::string_view cardName) override;
 
 private:
