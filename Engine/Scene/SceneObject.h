@@ -51,6 +51,12 @@ public:
         return nullptr;
     }
 
+    template <class T>
+    T& GetOrAdd() {
+        T* found = Get<T>();
+        return found ? *found : Add<T>();
+    }
+
     // Looks at this object first, then at its descendants depth-first, inactive ones included.
     template <class T>
     T* GetInChildren() const {

@@ -1,10 +1,16 @@
 #include "Scripts/Data/CardData.h"
 
+#include "Engine/Graphics/SpriteRenderer.h"
 #include "Scripts/Combat/Interfaces/IAttackBehavior.h"
 #include "Scripts/Combat/Interfaces/ITargetFilter.h"
 #include "Scripts/Combat/Interfaces/ITargetingBehavior.h"
 
 namespace Tavrin::Data {
+
+const Engine::Sprite* CardData::UnitPicture() const {
+    const auto* renderer = unitPrefab ? unitPrefab->GetInChildren<Engine::SpriteRenderer>() : nullptr;
+    return renderer ? renderer->sprite : nullptr;
+}
 
 bool CardData::HasCustomTargeting() const {
     return dynamic_cast<Combat::ITargetingBehavior*>(customTargetingBehavior.Get());

@@ -24,6 +24,9 @@ struct CardData {
     float GetLeveledHealth() const { return maxHealth * LevelScale(); }
     float GetLeveledDamage() const { return damage * LevelScale(); }
 
+    // The picture that the template shows, if there is one.
+    const Engine::Sprite* UnitPicture() const;
+
     // A slot counts only while it holds a live component of the matching kind.
     bool HasCustomTargeting() const;
     bool HasCustomAttack() const;

@@ -1,0 +1,96 @@
+#include "Scripts/AI/AIController.h"
+
+#include "Engine/Foundation/Random.h"
+
+#include <algorithm>
+
+namespace Tavrin::AI {
+
+using namespace Core;
+using namespace Engine;
+using Data::Card;
+
+namespace {
+
+// With more of its energy than this, it plays its dearest card rather than let the meter fill.
+constexpr float RichShare = 0.8f;
+// The front is this part of the cells on which a card can go.
+constexpr std::size_t FrontFraction = 10;
+
+} // namespace
+
+void AIController::Configure(PlayerController* playerController, GameManager* manager) {
+    player = playerController;
+    gameManager = manager;
+    energySystem = player ? player->Owner().Get<EnergySystem>() : nullptr;
+}
+
+void AIController::SetDifficulty(float skill) {
+    const float s = Clamp01(skill);
+    minDecisionInterval = Lerp(3.5f, 1.0f, s);
+    maxDecisionInterval = Lerp(6.0f, 2.0f, s);
+    placementRandomness = Lerp(0.7f, 0.05f, s);
+}
+
+void AIController::ScheduleNextDecision() {
+    decisionTimer = Random::Range(minDecisionInterval, maxDecisionInterval);
+}
+
+void AIController::OnStart() {
+    if (!player)
+        Configure(Owner().Get<PlayerController>(), gameManager.Get());
+    ScheduleNextDecision();
+}
+
+void AIController::OnFrame(float dt) {
+    if (!player || !GridManager::Instance() || !GameManager::AllowsPlay(gameManager.Get()))
+        return;
+    decisionTimer -= dt;
+    if (decisionTimer > 0.0f)
+        return;
+    ScheduleNextDecision();
+    TryPlayBestCard();
+}
+
+void AIController::TryPlayBestCard() {
+    const Card card = PickCard();
+    if (const std::optional<Cell> cell = card ? FindPlacement(*card) : std::nullopt)
+        player->TryPlayCard(card, *cell);
+}
+
+Card AIController::PickCard() const {
+    if (!player->CardHand() || !energySystem)
+        return nullptr;
+    Data::CardList affordable = player->CardHand()->CurrentHand();
+    std::erase_if(affordable, [this](const Card& card) { return !card || !energySystem->CanAfford(card->energyCost); });
+    if (affordable.empty())
+        return nullptr;
+    if (energySystem->GetEnergyPercentage() > RichShare) {
+        return *std::max_element(affordable.begin(), affordable.end(),
+                                 [](const Card& a, const Card& b) { return a->energyCost < b->energyCost; });
+    }
+    return affordable[Random::Index(affordable.size())];
+}
+
+std::optional<Cell> AIController::FindPlacement(const Data::CardData& card) {
+    const GridManager& board = *GridManager::Instance();
+    const Team team = player->PlayerTeam();
+    candidates.clear();
+    for (int x = 0; x <= board.Width() - card.gridSize.x; ++x) {
+        for (int y = 0; y <= board.Height() - card.gridSize.y; ++y) {
+            if (board.CanPlaceUnit({x, y}, card.gridSize, team))
+                candidates.emplace_back(x, y);
+        }
+    }
+    if (candidates.empty())
+        return std::nullopt;
+    if (Random::Value() < placementRandomness)
+        return candidates[Random::Index(candidates.size())];
+
+    // Stable, so that a seed replays the same with every standard library.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [team](Cell a, Cell b) { return team == Team::Blue ? a.y > b.y : a.y < b.y; });
+    return candidates[Random::Index(std::max<std::size_t>(candidates.size() / FrontFraction, 1))];
+}
+
+} // namespace Tavrin::AI
