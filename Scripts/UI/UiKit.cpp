@@ -13,7 +13,7 @@ void UiKit::Init(const Engine::Font* font, const Sprite* panelSprite, const Spri
 }
 
 LayoutRect& UiKit::SetRect(SceneObject& go, Anchors anchors, Vec2 anchoredPos, Vec2 size) {
-    LayoutRect& rect = go.Get<LayoutRect>() ? *go.Get<LayoutRect>() : go.Add<LayoutRect>();
+    LayoutRect& rect = go.GetOrAdd<LayoutRect>();
     rect.anchorMin = anchors.min;
     rect.anchorMax = anchors.max;
     rect.anchoredPosition = anchoredPos;

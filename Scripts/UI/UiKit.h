@@ -76,6 +76,8 @@ public:
     static constexpr Engine::Color Blue{0.24f, 0.47f, 0.8f, 1};
     static constexpr Engine::Color Red{0.72f, 0.25f, 0.22f, 1};
     static constexpr Engine::Color Slate{0.25f, 0.28f, 0.36f, 1};
+    static constexpr Engine::Color BrightGold{1, 0.84f, 0.25f, 1};
+    static constexpr Engine::Color Overtime{1, 0.4f, 0.9f, 1};
     static constexpr Engine::Color InkOnGold{0.17f, 0.13f, 0.03f, 1};
     static constexpr Engine::Color PlayerText{0.55f, 0.72f, 1, 1};
     static constexpr Engine::Color OpponentText{1, 0.6f, 0.55f, 1};
