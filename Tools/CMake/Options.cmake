@@ -9,8 +9,13 @@ set(TAVRIN_RESOURCE_DIR ${PROJECT_BINARY_DIR}/share/tavrin-arena CACHE PATH "The
 
 include_directories(${PROJECT_SOURCE_DIR})
 
-# Designated initialisers leave fields at their defaults on purpose, hence the one warning switched off.
+# Designated initialisers leave fields at their defaults on purpose, hence the warning switched off.
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers -Werror)
+
+# When it optimises, GCC 12 sees an overlap in assigning a short literal to a string (its bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL GNU AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options(-Wno-restrict)
+endif()
 
 if(TAVRIN_SANITIZE)
     set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
