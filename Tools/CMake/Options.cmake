@@ -24,6 +24,12 @@ if(TAVRIN_SANITIZE)
     add_link_options(${sanitizers})
 endif()
 
+# Optional. Paths are taken from the checkout's root, so that several checkouts share one cache.
+find_program(TAVRIN_CCACHE ccache)
+if(TAVRIN_CCACHE AND NOT EMSCRIPTEN)
+    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${TAVRIN_CCACHE})
+endif()
+
 # Sets `variable` to every source file below the given folders.
 function(tavrin_sources variable)
     list(TRANSFORM ARGN APPEND /*.cpp)
