@@ -38,13 +38,13 @@ void GameBootstrap::OnPlayPressed() {
     humanPlayer->SetCardCollection(GetDeckCards());
     if (!profile->tutorialDone)
         matchStart->BeginTutorial(*profile);
-    matchStart->StartCountdown();
+    EnterBattle();
 }
 
 void GameBootstrap::OnPlayRankedPressed() {
     humanPlayer->SetCardCollection(GetDeckCards());
     matchStart->ConfigureAIOpponent();
-    matchStart->StartCountdown();
+    EnterBattle();
 }
 
 void GameBootstrap::OnWake() {
@@ -66,9 +66,14 @@ void GameBootstrap::OnStart() {
     AdService::Initialize();
     UpdateService::Check();
     if (std::exchange(SkipMenuOnce, false))
-        matchStart->StartCountdown();
+        EnterBattle();
     else
-        OnPlayPressed();
+        metaScreens->ShowEntry();
+}
+
+void GameBootstrap::EnterBattle() {
+    metaScreens->HideAll();
+    matchStart->StartCountdown();
 }
 
 void GameBootstrap::CreateArena() {
@@ -137,6 +142,10 @@ void GameBootstrap::BuildUI() {
     matchStart = Owner().Add<MatchStart>(*gameManager, *factory, layout);
     Owner().Add<UI::PlacementController>().Configure(*humanPlayer, *layout.cardHandUI, gameManager.Get(),
                                                      factory->SquareSprite);
+
+    metaScreens = layout.canvas->Add<UI::MetaScreens>();
+    metaScreens->Build(*layout.canvas, *profile, humanCollection, Callback(this, &GameBootstrap::OnPlayPressed),
+                       Callback(this, &GameBootstrap::OnPlayRankedPressed));
 }
 
 Data::CardList GameBootstrap::GetDeckCards() {

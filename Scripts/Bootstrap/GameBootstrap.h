@@ -3,6 +3,7 @@
 #include "Scripts/Bootstrap/MatchStart.h"
 #include "Scripts/Core/Match/MatchTeardown.h"
 #include "Scripts/Core/Presentation/CameraController.h"
+#include "Scripts/UI/Menus/MetaScreens.h"
 
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@ private:
     void CreateBackground();
     void BuildUI();
 
+    void EnterBattle();
     Data::CardList GetDeckCards();
     void SyncCollectionLevels();
 
@@ -42,6 +44,7 @@ private:
     Engine::Handle<Core::PlayerController> aiPlayer;
     Engine::Handle<Core::CameraController> cameraController;
     Engine::Handle<MatchStart> matchStart;
+    Engine::Handle<UI::MetaScreens> metaScreens;
     Data::PlayerProfile* profile = nullptr;
     Data::CardList humanCollection; // Every card, at the player's levels.
 };

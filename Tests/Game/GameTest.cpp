@@ -13,6 +13,9 @@ void GameTest::Launch() {
 
 void GameTest::LaunchPractice() {
     Launch();
+    if (IsShown("LoginScreen"))
+        Tap("GuestButton");
+    Tap("PlayButton");
 }
 
 void GameTest::AwaitMatch() {
