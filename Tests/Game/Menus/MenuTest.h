@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Scripts/Data/ProfileService.h"
+#include "Tests/Game/GameTest.h"
+
+#include <string>
+#include <vector>
+
+namespace Tavrin::Tests {
+
+// The whole game, opened on its menus.
+class MenuTest : public GameTest {
+protected:
+    using Texts = std::vector<std::string>;
+
+    // A first start, and on from the login screen to home as a guest, who then has 300 coins.
+    void EnterAsGuest();
+    // From the login screen, through a backend that accepts anybody.
+    void SignInAs(const std::string& name);
+
+    // Wheels the deck editor's list until the card's row is in full view, and returns the row's path.
+    std::string ScrollToRow(const std::string& cardName);
+    // Sits through the advertisement that is showing.
+    void WatchAd();
+
+    // The names of the screens and overlays that are shown.
+    static Texts OpenScreens();
+    // The sound effects since the last call, each with its volume: "click 0.6".
+    Texts TakeSounds();
+    static bool IsPressable(std::string_view path);
+};
+
+} // namespace Tavrin::Tests

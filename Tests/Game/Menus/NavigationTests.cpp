@@ -1,0 +1,189 @@
+#include "Engine/Platform/Screen.h"
+#include "Engine/Scene/Time.h"
+#include "Scripts/Core/Match/MatchContext.h"
+#include "Scripts/Core/Presentation/CameraController.h"
+#include "Scripts/Core/Services/AccountService.h"
+#include "Tests/Game/Menus/MenuTest.h"
+
+#include <gmock/gmock.h>
+
+namespace Tavrin::Tests {
+namespace {
+
+using namespace Engine;
+using Core::AccountService;
+using testing::EndsWith;
+
+using Navigation = MenuTest;
+using Login = MenuTest;
+using Home = MenuTest;
+using Lobby = MenuTest;
+
+TEST_F(Navigation, OneScreenIsOpenAtATimeAndTheCameraRestsUntilAMatch) {
+    const struct {
+        const char* button;
+        std::string screen;
+        const char* wayBack;
+    } trips[] = {
+        {"PacksButton", "ShopScreen", "CloseButton"},    {"DeckButton", "DeckScreen", "CloseButton"},
+        {"QuestsButton", "QuestsScreen", "CloseButton"}, {"TrophyButton", "TrophyScreen", "CloseButton"},
+        {"RankedButton", "LobbyScreen", "CancelButton"}, {"AuthButton", "LoginScreen", "GuestButton"},
+    };
+    EnterAsGuest();
+    TakeSounds();
+    for (const auto& trip : trips) {
+        Tap(trip.button);
+        EXPECT_EQ(OpenScreens(), Texts{trip.screen});
+        EXPECT_EQ(TakeSounds(), Texts{"click 1"}) << trip.screen;
+        EXPECT_FALSE(Core::CameraController::InteractionEnabled) << trip.screen;
+        Tap(trip.screen + "/" + trip.wayBack);
+        EXPECT_EQ(OpenScreens(), Texts{"HomeScreen"});
+        EXPECT_EQ(TakeSounds(), Texts{"click 1"}) << trip.screen;
+    }
+
+    Core::MatchContext::IsRanked = true;
+    Tap("PlayButton");
+    EXPECT_EQ(OpenScreens(), Texts{});
+    EXPECT_TRUE(Core::CameraController::InteractionEnabled);
+    EXPECT_FALSE(Core::MatchContext::IsRanked);
+}
+
+TEST_F(Login, AFailureIsExplainedUnlessThePlayerCancelled) {
+    const auto failure = [](const std::string& reason) {
+        return "Sign-in failed: " + reason + "\nYou can still play as a guest.";
+    };
+    Launch();
+    Tap("GoogleButton");
+    EXPECT_EQ(TextOf("LoginScreen/Status"), failure("Google sign-in only works in the browser build."));
+
+    host.device.hasPageSignIn = true;
+    Tap("GoogleButton");
+    EXPECT_EQ(TextOf("LoginScreen/Status"), "Waiting for Google…");
+    AccountService::HandleGoogleError("cancelled");
+    EXPECT_EQ(TextOf("LoginScreen/Status"), "");
+
+    TypeInto("EmailInput", "player@arena.test");
+    TypeInto("PasswordInput", "short");
+    Tap("EmailButton");
+    EXPECT_EQ(TextOf("LoginScreen/Status"), failure("password must be at least 6 characters"));
+    EXPECT_THAT(TextOf("PasswordInput"), testing::Not(testing::HasSubstr("short")));
+
+    Tap("GuestButton");
+    Tap("AuthButton");
+    EXPECT_EQ(TextOf("LoginScreen/Status"), "");
+    EXPECT_EQ(TextOf("EmailInput"), "player@arena.test");
+    EXPECT_EQ(AccountService::Mode(), "guest");
+}
+
+TEST_F(Login, SigningInLeadsHomeAndSigningOutLeadsBack) {
+    Launch();
+    SignInAs("Zoë");
+    EXPECT_EQ(OpenScreens(), Texts{"HomeScreen"});
+    EXPECT_EQ(TextOf("HomeScreen/Account"), "WELCOME, ZOË");
+    EXPECT_EQ(TextOf("AuthButton"), "SIGN OUT");
+    EXPECT_EQ(RectOf("AuthButton").Size(), Vec2(340, 84));
+
+    Tap("AuthButton");
+    EXPECT_EQ(OpenScreens(), Texts{"LoginScreen"});
+    EXPECT_FALSE(AccountService::HasChosenMode());
+}
+
+TEST_F(Login, ASignInThatSucceedsDuringASearchStillReloadsAndLeavesTheLobbyUsable) {
+    host.device.documentUrl = "https://arena.test/";
+    Launch();
+    TypeInto("EmailInput", "player@arena.test");
+    TypeInto("PasswordInput", "secret");
+    Tap("EmailButton");
+    EXPECT_EQ(TextOf("LoginScreen/Status"), "Signing in…");
+    auto& signIn = host.http.exchanges.back();
+    Tap("GuestButton");
+    Tap("RankedButton");
+
+    signIn.Answer(200, R"({"ok":true,"session":"token","name":"Ada"})");
+    host.RunFor(0.1f);
+    ASSERT_EQ(OpenScreens(), Texts{"HomeScreen"});
+    Tap("RankedButton");
+    EXPECT_EQ(TextOf("LobbyScreen/Me"), "ADA   ·   SILVER I   ·   1000");
+    EXPECT_EQ(TextOf("LobbyScreen/Status"), "FINDING AN OPPONENT…");
+}
+
+TEST_F(Login, ThePrivacyPolicyIsOnTheHostingSiteOrElseOnTheDeploymentsOwn) {
+    host.device.settings["privacy-site"] = "https://policy.test";
+    Launch();
+    for (const char* page : {"", "http://arena.test:8080/play/index.html?a=/b", "https://arena.test"}) {
+        host.device.documentUrl = page;
+        Tap("PrivacyButton");
+    }
+    EXPECT_EQ(host.device.openedUrls, (Texts{"https://policy.test/privacy.html", "http://arena.test:8080/privacy.html",
+                                             "https://arena.test/privacy.html"}));
+}
+
+TEST_F(Home, TheBonusIsAnnouncedOnceADayAlsoWhenTheDayChangesOnAnotherScreen) {
+    Launch();
+    Tap("GuestButton");
+    EXPECT_EQ(TextOf("DailyBonus"), "DAILY BONUS +50 COINS   ·   DAY 1");
+    EXPECT_EQ(TakeSounds(), (Texts{"click 1", "win 0.4"}));
+
+    const auto comeBackAfter = [this](int days) {
+        Tap("TrophyButton");
+        host.device.today += std::chrono::days(days);
+        Tap("TrophyScreen/CloseButton");
+        return TextOf("DailyBonus");
+    };
+    EXPECT_EQ(comeBackAfter(0), "");
+    EXPECT_EQ(comeBackAfter(1), "DAILY BONUS +75 COINS   ·   DAY 2");
+    EXPECT_EQ(TextOf("CoinsChip/Amount"), "375");
+    EXPECT_EQ(comeBackAfter(0), "LOGIN STREAK: 2 DAYS");
+}
+
+TEST_F(Home, AGuestsSignInButtonPulses) {
+    EnterAsGuest();
+    std::vector<float> widths;
+    for (int frame = 0; frame < 80; ++frame) {
+        host.Step();
+        widths.push_back(RectOf("AuthButton").Size().x);
+    }
+    EXPECT_NEAR(*std::min_element(widths.begin(), widths.end()), 560 * 0.95f, 0.1f);
+    EXPECT_NEAR(*std::max_element(widths.begin(), widths.end()), 560 * 1.05f, 0.1f);
+}
+
+TEST_F(Home, TheCoinsMoveOutFromUnderANotch) {
+    EnterAsGuest();
+    EXPECT_EQ(RectOf("CoinsChip").Centre(), Vec2(1080 - 185, 1920 - 80));
+    Screen::Resize({.size = {1080, 1920}, .insets = {.top = 130}});
+    EXPECT_NEAR(RectOf("CoinsChip").Centre().y, 1920 - 130 - 80, 0.1f);
+}
+
+TEST_F(Lobby, ACancelledSearchStartsNothingAndAFoundOpponentCannotBeEscaped) {
+    EnterAsGuest();
+    Tap("RankedButton");
+    EXPECT_EQ(TextOf("LobbyScreen/Me"), "YOU   ·   SILVER I   ·   1000");
+    Tap("CancelButton");
+    host.RunFor(5);
+    ASSERT_EQ(OpenScreens(), Texts{"HomeScreen"});
+
+    Time::SetScale(0);
+    Tap("RankedButton");
+    EXPECT_EQ(TextOf("LobbyScreen/Opponent"), "?");
+    ASSERT_TRUE(host.RunUntil([] { return !IsShown("CancelButton"); }, 2));
+    EXPECT_THAT(TextOf("LobbyScreen/Opponent"), EndsWith("   ·   BOT"));
+    EXPECT_EQ(TextOf("LobbyScreen/Status"), "OPPONENT FOUND — GET READY!");
+    host.RunFor(1.55f);
+    EXPECT_EQ(OpenScreens(), Texts{"LobbyScreen"});
+    host.RunFor(0.1f);
+    EXPECT_EQ(OpenScreens(), Texts{});
+    EXPECT_TRUE(Core::MatchContext::IsRanked);
+}
+
+TEST_F(Lobby, ANamelessPlayerFromTheBackendIsCalledOpponent) {
+    Launch();
+    SignInAs("Ada");
+    Tap("RankedButton");
+    host.http.exchanges.back().Answer(200, R"({"ok":true,"matched":true,"name":"","elo":1250,"matchToken":"t"})");
+    ASSERT_TRUE(host.RunUntil([] { return !IsShown("CancelButton"); }, 2));
+    EXPECT_EQ(TextOf("LobbyScreen/Opponent"), "OPPONENT   ·   GOLD II   ·   1250");
+}
+
+} // namespace
+
+} // namespace Tavrin::Tests
