@@ -26,6 +26,8 @@ public:
 
     // One frame of any length.
     void Step(float seconds = FrameTime) { app->Step(seconds, seconds); }
+    // One frame as a real host runs it after standing still for this long.
+    void Stall(float seconds) { app->Frame(seconds); }
     // As many ordinary frames as fill the time.
     void RunFor(float seconds);
     // Steps until the condition holds. False when it still does not after `limitSeconds`.

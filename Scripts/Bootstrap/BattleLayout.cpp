@@ -175,9 +175,13 @@ BattleLayout BattleLayout::Build(GameManager& referee, const Sprite& square) {
     hud.CardHand->Bind(player.CardHand(), &energy, BuildCardSlots(safeArea));
 
     BuildGameOverPanel(canvas, canvas.Add<GameOverUI>(), referee);
-    layout.countdownText =
-        UiKit::CreateText(canvas, "Countdown", "3",
-                          {.at = {0, 120}, .size = {800, 300}, .font = 220, .color = UiKit::BrightGold, .shadow = 6});
+    layout.countdownText = UiKit::CreateText(canvas, "Countdown", "3",
+                                             {.at = {0, 120},
+                                              .size = {800, 300},
+                                              .font = 220,
+                                              .color = UiKit::BrightGold,
+                                              .shadow = 6,
+                                              .shrinksToFit = true});
     layout.countdownText->Owner().SetActive(false);
     canvas.Add<SettingsUI>().Build(frame, &referee, Team::Blue);
     layout.tutorialUI = canvas.Add<TutorialUI>();

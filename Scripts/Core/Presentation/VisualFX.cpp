@@ -24,7 +24,7 @@ void SizeAndFade(const SpriteRenderer& effect, float width, float duration, floa
 } // namespace
 
 void VisualFX::SpawnSplat(Vec2 position, Color color, float size) {
-    EnsureLoaded();
+    const Sprite* splatSprite = Resources::LoadSprite("Art/units/splat");
     if (!splatSprite)
         return;
     const SpriteRenderer& splat = CreateEffect("SplatFX", *splatSprite, position, color, SortingOrder::Splat);
@@ -33,17 +33,9 @@ void VisualFX::SpawnSplat(Vec2 position, Color color, float size) {
 }
 
 void VisualFX::SpawnGlow(Vec2 position, Color color, float size, float duration) {
-    EnsureLoaded();
-    if (glowSprite)
+    if (const Sprite* glowSprite = Resources::LoadSprite("Art/ui/glow"))
         SizeAndFade(CreateEffect("GlowFX", *glowSprite, position, color, SortingOrder::Glow), size, duration,
                     GlowGrowth);
-}
-
-void VisualFX::EnsureLoaded() {
-    if (std::exchange(loaded, true))
-        return;
-    splatSprite = Resources::LoadSprite("Art/units/splat");
-    glowSprite = Resources::LoadSprite("Art/ui/glow");
 }
 
 SpriteRenderer& VisualFX::CreateEffect(std::string name, const Sprite& sprite, Vec2 position, Color color,

@@ -14,13 +14,8 @@ public:
     static void SpawnGlow(Engine::Vec2 position, Engine::Color color, float size, float duration);
 
 private:
-    static void EnsureLoaded();
     static Engine::SpriteRenderer& CreateEffect(std::string name, const Engine::Sprite& sprite, Engine::Vec2 position,
                                                 Engine::Color color, int sortingOrder);
-
-    static inline const Engine::Sprite* splatSprite = nullptr;
-    static inline const Engine::Sprite* glowSprite = nullptr;
-    static inline bool loaded = false;
 };
 
 } // namespace Tavrin::Core

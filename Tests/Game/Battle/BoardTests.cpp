@@ -1,0 +1,130 @@
+#include "Scripts/Bootstrap/MapLibrary.h"
+#include "Scripts/Core/Board/SimplePool.h"
+#include "Scripts/Core/Board/TeamVisuals.h"
+#include "Scripts/Core/Match/MatchContext.h"
+#include "Tests/Game/Battle/BattleTest.h"
+
+#include <set>
+
+namespace Tavrin::Tests {
+
+using namespace Bootstrap;
+using namespace Core;
+using namespace Engine;
+using testing::ElementsAre;
+
+using Board = BattleTest;
+
+TEST_F(Board, CellsAndWorldPositionsMeetAtTheEdges) {
+    EXPECT_EQ(board->WorldToGridPosition({-12.5f, -20}), Cell(0, 0));
+    EXPECT_EQ(board->WorldToGridPosition({12.49f, 19.99f}), Cell(24, 39));
+    EXPECT_EQ(board->GetTileAt({12.5f, 0}), nullptr);
+    EXPECT_EQ(board->GetTileAt({-12.6f, 0}), nullptr);
+    EXPECT_EQ(board->GridToWorldPosition({0, 0}), Vec2(-12, -19.5f));
+    EXPECT_EQ(board->GetTilesInRadius({0, 0}, 1).size(), 3u);
+    EXPECT_EQ(board->GetNeighbors({0, 0}, true).back()->GridPosition, Cell(1, 1));
+}
+
+TEST_F(Board, AFootprintNeedsFreeGroundOfItsOwnSide) {
+    SceneObject& unit = Scene::Create("Unit");
+    board->SetTileBlocked({10, 1});
+    ASSERT_TRUE(board->PlaceUnit(unit, {5, 0}, {2, 2}, Team::Blue));
+    for (const Cell& cell : {Cell{24, 0}, {0, 4}, {9, 0}, {6, 1}, {0, 36}})
+        EXPECT_FALSE(board->CanPlaceUnit(cell, {2, 2}, Team::Blue)) << cell.x << ", " << cell.y;
+    EXPECT_TRUE(board->CanPlaceUnit({0, 3}, {2, 2}, Team::Blue));
+    EXPECT_TRUE(board->CanPlaceUnit({-9, 20}, {0, 3}, Team::Blue));
+
+    board->SetPlacementHighlight(Team::Blue);
+    EXPECT_NEAR(board->GetTile({0, 0})->VisualSpriteRenderer->color.r, 0.506f, 1e-4f);
+    EXPECT_EQ(board->GetTile({5, 0})->VisualSpriteRenderer->color, TeamVisuals::BlueTile);
+
+    unit.Destroy();
+    host.Step();
+    EXPECT_TRUE(board->CanPlaceUnit({6, 1}, {2, 2}, Team::Blue));
+}
+
+TEST_F(Board, WallsLeaveTheSharesAndAreNeverPainted) {
+    for (int x = 0; x < 20; ++x) {
+        board->SetTileBlocked({x, 20});
+        board->SetTileOwner({x, 20}, Team::Red);
+    }
+    const TerritoryShares shares = board->CalculateTerritoryPercentages();
+    EXPECT_FLOAT_EQ(shares.red, 125.0f / 980 * 100);
+    EXPECT_FLOAT_EQ(shares.neutral, 730.0f / 980 * 100);
+}
+
+TEST_F(Board, ASecondBoardOrCounterRemovesItself) {
+    Scene::Create("Second").Add<GridManager>();
+    Scene::Create("Second").Add<TerritorySystem>();
+    host.Step();
+    EXPECT_FALSE(IsShown("Second"));
+    EXPECT_EQ(GridManager::Instance(), board.Get());
+    EXPECT_THAT(host.recorder.complaints, ElementsAre("Duplicate GridManager detected, destroying.",
+                                                      "Duplicate TerritorySystem detected, destroying."));
+}
+
+TEST_F(Board, DominanceIsAnnouncedOnceEachTimeASideReachesIt) {
+    int changes = 0;
+    std::vector<Team> announced;
+    territory->OnTerritoryChanged.Subscribe([&](float, float, float) { ++changes; });
+    territory->OnTerritoryDominance.Subscribe([&](Team team) { announced.push_back(team); });
+    const auto giveRed = [&](int cells) {
+        for (int x = 0; x < 25; ++x)
+            board->SetTileOwner({x, 0}, x < cells ? Team::Red : Team::Blue);
+        host.RunFor(0.55f);
+    };
+
+    host.RunFor(2);
+    EXPECT_EQ(changes, 1);
+    territory->ConvertTerritory({0, 0}, 50, Team::Blue);
+    giveRed(10);
+    EXPECT_THAT(announced, ElementsAre(Team::Blue));
+    giveRed(11);
+    giveRed(10);
+    EXPECT_THAT(announced, ElementsAre(Team::Blue, Team::Blue));
+}
+
+TEST(MapLibrary, EachMapHasItsCellsOnceAndMirrored) {
+    std::vector<std::size_t> counts;
+    for (int map = -8; map < 0; ++map)
+        counts.push_back(MapLibrary::GetWallCells(map, 25, 40).size());
+    EXPECT_THAT(counts, ElementsAre(32, 36, 44, 46, 28, 42, 32, 26));
+    EXPECT_EQ(MapLibrary::GetWallCells(8, 25, 40).at(1), Cell(0, 25));
+    EXPECT_THAT(MapLibrary::GetWallCells(0, 25, 16), testing::IsEmpty());
+}
+
+TEST_F(Board, EachMapsWallsAreMergedIntoBoxesThatCoverThemExactly) {
+    const std::array<std::size_t, 8> boxCounts{4, 4, 12, 6, 4, 6, 6, 6};
+    for (std::set<int> seen; seen.size() < boxCounts.size(); seen.insert(MatchContext::MapIndex)) {
+        Arena::CreateMapWalls(*board);
+        const auto& boxes = Scene::Roots().back()->Children();
+        const std::vector<Cell> cells = MapLibrary::GetWallCells(MatchContext::MapIndex, 25, 40);
+        EXPECT_EQ(boxes.size(), boxCounts.at(MatchContext::MapIndex));
+        for (const Tile* tile : board->GetTilesInRadius({0, 0}, 50)) {
+            const auto covers = [&](const auto& box) {
+                return box->template Get<Collider>()->WorldShape().Overlaps({tile->WorldPosition});
+            };
+            EXPECT_EQ(std::count_if(boxes.begin(), boxes.end(), covers),
+                      std::count(cells.begin(), cells.end(), tile->GridPosition));
+        }
+    }
+}
+
+TEST_F(Board, ThePoolReusesTheLatestLiveObjectOfTheSameTemplate) {
+    SceneObject* pellet = factory->PelletPrefab.Get();
+    SceneObject* kept = SimplePool::Get(pellet, {0, 0});
+    SceneObject* lost = SimplePool::Get(pellet, {0, 0});
+    const Handle<SceneObject> stranger = Scene::Create("Stranger");
+    for (SceneObject* object : {kept, lost, stranger.Get()})
+        SimplePool::Release(object);
+    lost->Destroy();
+    host.Step();
+
+    EXPECT_FALSE(stranger);
+    EXPECT_NE(SimplePool::Get(factory->BulletPrefab.Get(), {0, 0}), kept);
+    EXPECT_EQ(SimplePool::Get(pellet, {3, 4}), kept);
+    EXPECT_TRUE(kept->IsActive());
+    EXPECT_EQ(kept->Position(), Vec2(3, 4));
+}
+
+} // namespace Tavrin::Tests

@@ -1,0 +1,96 @@
+#include "Scripts/AI/AIController.h"
+#include "Tests/Game/Battle/BattleTest.h"
+
+namespace Tavrin::Tests {
+
+using namespace Core;
+using namespace Engine;
+using testing::ElementsAre;
+
+class Players : public BattleTest {
+protected:
+    PlayerController& Join(Team team, const std::vector<std::string_view>& names) {
+        SceneObject& object = Scene::Create("Player");
+        energy = object.Add<EnergySystem>();
+        hand = object.Add<CardHand>();
+        auto& player = object.Add<PlayerController>();
+        player.SetTeam(team);
+        Data::CardList deck;
+        for (const std::string_view name : names)
+            deck.push_back(CardNamed(name));
+        player.SetCardCollection(deck);
+        host.Step(0);
+        host.recorder.complaints.clear();
+        return player;
+    }
+
+    Handle<EnergySystem> energy;
+    Handle<CardHand> hand;
+};
+
+TEST_F(Players, EnergyComesAPointAtATimeAndTwiceAsFastInOvertime) {
+    Join(Team::Blue, {});
+    host.Step(10);
+    EXPECT_EQ(energy->CurrentEnergy(), 6);
+    host.Step(1);
+    energy->SetOvertimeMode(true);
+    host.Step(2.9f);
+    EXPECT_EQ(energy->CurrentEnergy(), 6);
+    host.Step(0.2f);
+    host.Step(2);
+    EXPECT_EQ(energy->CurrentEnergy(), 8);
+    energy->AddEnergy(3);
+    host.Step(9);
+    EXPECT_EQ(energy->CurrentEnergy(), 10);
+}
+
+TEST_F(Players, ARefusedPlaySaysWhyAndChangesNothing) {
+    PlayerController& player = Join(Team::Blue, {"Scout", "Colossus", "Wisp", "Tank"});
+    CardNamed("Wisp")->unitPrefab = nullptr;
+    const Data::CardList before = hand->CurrentHand();
+
+    EXPECT_FALSE(player.TryPlayCard(Bootstrap::CardLibrary::BuildScout(*factory), {0, 0}));
+    EXPECT_FALSE(player.TryPlayCard(CardNamed("Colossus"), {0, 20}));
+    EXPECT_FALSE(player.TryPlayCard(CardNamed("Tank"), {0, 4}));
+    EXPECT_FALSE(player.TryPlayCard(CardNamed("Wisp"), {0, 0}));
+    EXPECT_THAT(host.recorder.complaints,
+                ElementsAre("Card not in hand!", "Not enough energy! Need 6, have 5",
+                            "Cannot place unit at this position!", "Card Wisp has no unit prefab assigned!"));
+    EXPECT_EQ(energy->CurrentEnergy(), 5);
+    EXPECT_EQ(hand->CurrentHand(), before);
+}
+
+TEST_F(Players, APlaySpendsPlacesAndDrawsFromTheCollectionAsItIsNow) {
+    PlayerController& player = Join(Team::Blue, {"Scout", "Colossus", "Wisp", "Tank"});
+    player.SetCardCollection({CardNamed("Scout"), CardNamed("Raider")});
+    std::vector<std::string> events;
+    energy->OnEnergyChanged.Subscribe([&](float left, int) { events.push_back(fmt::format("energy {}", left)); });
+    hand->OnCardPlayed.Subscribe([&](const Data::Card& card) { events.push_back("played " + card->cardName); });
+    hand->OnCardDrawn.Subscribe([&](const Data::Card& card) { events.push_back("drew " + card->cardName); });
+    hand->OnHandChanged.Subscribe([&](const Data::CardList& now) { events.push_back("last " + now.at(3)->cardName); });
+
+    ASSERT_TRUE(player.TryPlayCard(CardNamed("Tank"), {0, 0}));
+    EXPECT_THAT(events, ElementsAre("energy 0", "played Tank", "drew Raider", "last Raider"));
+    EXPECT_EQ(Find("Tank_Blue").Position(), Vec2(-11.5f, -19));
+    EXPECT_EQ(player.GetUnitCount(Data::UnitType::Troop), 1);
+    Find("Tank_Blue").Get<Units::Unit>()->TakeDamage(1000);
+    EXPECT_TRUE(player.GetSpawnedUnits().empty());
+}
+
+TEST_F(Players, ASkilledComputerWithFullEnergyPlaysItsDearestCardAtTheFront) {
+    PlayerController& player = Join(Team::Red, {"Watch Tower", "Sentry Tower", "Gun Tower", "Bastion Tower"});
+    auto& computer = player.Owner().Add<AI::AIController>();
+    computer.SetDifficulty(7);
+    EXPECT_EQ(computer.maxDecisionInterval, 2);
+    computer.placementRandomness = 0;
+    for (int play = 0; play < 10; ++play) {
+        energy->FillEnergy();
+        ASSERT_TRUE(host.RunUntil([&] { return IsShown("Bastion Tower_Red"); }, 2.1f));
+        auto& tower = *Find("Bastion Tower_Red").Get<Units::Unit>();
+        EXPECT_EQ(tower.GridPosition().y, 35);
+        tower.TakeDamage(1000);
+        host.Step();
+    }
+}
+
+} // namespace Tavrin::Tests

@@ -1,0 +1,74 @@
+#include "Scripts/Bootstrap/CardLibrary.h"
+#include "Scripts/Core/Presentation/AudioManager.h"
+#include "Tests/Game/GameTest.h"
+
+#include <set>
+
+namespace Tavrin::Tests {
+
+using namespace Core;
+using namespace Engine;
+
+using Sounds = GameTest;
+
+TEST_F(Sounds, OneSoundIsThrottledInRealTimeButNeverBlocksAnother) {
+    StartEmpty();
+    Time::SetScale(0);
+    for (int request = 0; request < 4; ++request) {
+        AudioManager::PlaySfx("click");
+        host.Step(0.05f);
+    }
+    AudioManager::PlaySfx("place");
+    AudioManager::PlaySfx("tick");
+    AudioManager::PlaySfx("no such sound");
+    EXPECT_EQ(TimesPlayed("click"), 2);
+    EXPECT_EQ(host.recorder.sounds.size(), 4u);
+}
+
+using ShippedResources = GameTest;
+
+TEST_F(ShippedResources, HoldEverythingThatTheGameAsksFor) {
+    Launch();
+    for (const char* path :
+         {"ui/tile", "ui/panel", "ui/circle", "ui/glow", "ui/logo", "units/badge", "units/splat", "bg/arena_bg"})
+        EXPECT_TRUE(Bootstrap::UnitFactory::LoadArt(path)) << path;
+    for (const std::string name : {"click", "place", "win", "lose", "tick", "splat", "music"})
+        EXPECT_TRUE(AudioSource::LoadClip("Audio/" + name)) << name;
+    EXPECT_TRUE(Resources::LoadFont("Fonts/Baloo2-ExtraBold"));
+
+    std::set<const Sprite*> pictures;
+    for (const Data::Card& card : Player(Team::Red).CardCollection()) {
+        EXPECT_NE(card->cardIcon->texture, &Resources::Sheet().GetTexture()) << card->cardName << " has a stand-in";
+        pictures.insert(card->cardIcon);
+    }
+    EXPECT_EQ(pictures.size(), Bootstrap::CardLibrary::AllCardNames.size());
+}
+
+// The parameter is the percentage of each picture and font file that is left; at 0 no resource is there at all.
+class BrokenResources : public GameTest, public testing::WithParamInterface<int>, public ResourceFiles {
+    std::optional<std::string> Read(const std::string& path) override {
+        if (GetParam() == 0)
+            return std::nullopt;
+        const std::string whole = host.resources.Read(path).value_or("");
+        return path.ends_with(".json") ? whole : whole.substr(0, whole.size() * GetParam() / 100);
+    }
+
+    void TearDown() override { host.Stop(); }
+};
+
+TEST_P(BrokenResources, LeaveAPlayableGameOfSquaresDiscsAndTheBuiltInFont) {
+    host.resourcesInUse = this;
+    LaunchPractice();
+    AwaitMatch();
+    PlayCard(0, {12, 3});
+    host.RunFor(8);
+    EXPECT_EQ(Player(Team::Blue).GetSpawnedUnits().size(), 1u);
+    EXPECT_EQ(TextAt("TimerText").style.font, &Resources::DefaultFont());
+    EXPECT_GT(host.Draw().Quads().size(), 1000u);
+    EXPECT_THAT(host.recorder.complaints, testing::IsEmpty());
+    Screenshot(fmt::format("resources-{}", GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(PercentLeft, BrokenResources, testing::Values(0, 60));
+
+} // namespace Tavrin::Tests

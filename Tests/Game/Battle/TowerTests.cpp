@@ -1,0 +1,122 @@
+#include "Scripts/Combat/Projectiles/BulletProjectile.h"
+#include "Scripts/Combat/Projectiles/PelletProjectile.h"
+#include "Scripts/Units/Towers/ShotgunTowerShooter.h"
+#include "Tests/Game/Battle/BattleTest.h"
+
+namespace Tavrin::Tests {
+
+using namespace Combat;
+using namespace Core;
+using namespace Engine;
+using testing::ElementsAre;
+using testing::FloatNear;
+using testing::IsEmpty;
+
+class Towers : public BattleTest {
+protected:
+    // The headings of the shots in flight, in degrees from straight up.
+    template <class Kind = BaseProjectile>
+    static std::vector<int> Headings() {
+        std::vector<int> headings;
+        for (const Kind* shot : Scene::FindAll<Kind>())
+            headings.push_back(RoundToInt(std::remainder(shot->Owner().transform.rotation - 90, 360.0f)));
+        std::sort(headings.begin(), headings.end());
+        return headings;
+    }
+
+    // Lets a tower fire one shot, and takes it off the board.
+    void FireOnce(Units::Unit& tower) {
+        ASSERT_TRUE(host.RunUntil([] { return !Headings().empty(); }, 1.1f));
+        tower.Owner().Destroy();
+    }
+
+    void AwaitLanding() {
+        ASSERT_TRUE(host.RunUntil([] { return Headings().empty(); }, 7));
+    }
+};
+
+TEST_F(Towers, EachFiresItsOwnPattern) {
+    const std::pair<const char*, std::vector<int>> patterns[] = {
+        {"Cannon Tower", {0}},
+        {"Gun Tower", {0}},
+        {"Shotgun Tower", {-15, -9, -3, 3, 9, 15}},
+        {"Sentry Tower", {-9, 0, 9}},
+        {"Hornet Tower", {-3, 3}},
+        {"Flak Tower", {-35, -25, -15, -5, 5, 15, 25, 35}},
+        {"Bastion Tower", {-20, -7, 7, 20}},
+        {"Volley Tower", {-165, -135, -105, -75, -45, -15, 15, 45, 75, 105, 135, 165}},
+    };
+    for (const auto& [name, headings] : patterns) {
+        FireOnce(Spawn(name, Team::Blue, {12, 1}));
+        EXPECT_EQ(Headings(), headings) << name;
+        AwaitLanding();
+    }
+}
+
+TEST_F(Towers, AFanOfOnePelletFiresStraightAhead) {
+    factory->ShotgunTowerPrefab->Get<Units::ShotgunTowerShooter>()->ConfigureSpread(1, 30);
+    FireOnce(Spawn("Shotgun Tower", Team::Blue, {12, 1}));
+    EXPECT_THAT(Headings(), ElementsAre(0));
+}
+
+TEST_F(Towers, FaceByRowWhateverTheirSideAndFireOnTheCardsCooldown) {
+    Spawn("Watch Tower", Team::Red, {3, 19});
+    Spawn("Watch Tower", Team::Blue, {9, 20});
+    host.RunFor(0.95f);
+    EXPECT_THAT(Headings(), IsEmpty());
+    host.RunFor(3.5f);
+    EXPECT_THAT(Headings(), IsEmpty());
+    EXPECT_THAT(Painted(Team::Red), ElementsAre(Cell(3, 31)));
+    EXPECT_THAT(Painted(Team::Blue), ElementsAre(Cell(9, 8)));
+    host.RunFor(0.2f);
+    EXPECT_EQ(Headings().size(), 2u);
+}
+
+TEST_F(Towers, APelletPassesFriendsAndPaintsOnlyTheFirstForeignTile) {
+    const Units::Unit& ally = SpawnDummy("Scout", Team::Blue, board->GridToWorldPosition({12, 3}));
+    board->SetTileOwner({12, 5}, Team::Red);
+    board->SetTileBlocked({13, 5});
+    FireOnce(Spawn("Sentry Tower", Team::Blue, {12, 0}));
+    AwaitLanding();
+    EXPECT_THAT(Painted(Team::Blue), ElementsAre(Cell(11, 5), Cell(12, 5)));
+    EXPECT_EQ(ally.CurrentHealth(), 50);
+}
+
+TEST_F(Towers, ABulletBurstsOnAFriendOrAWallButIsSpentOnAnEnemy) {
+    const auto pelletsAfterBullet = [&](int column) {
+        FireOnce(Spawn("Gun Tower", Team::Blue, {column, 0}));
+        host.RunUntil([] { return Headings<BulletProjectile>().empty(); }, 2);
+        const std::vector<int> pellets = Headings<PelletProjectile>();
+        AwaitLanding();
+        return pellets;
+    };
+    CardNamed("Gun Tower")->level = 3;
+    SpawnDummy("Scout", Team::Blue, board->GridToWorldPosition({2, 9}) + 0.5f);
+    const Units::Unit& enemy = SpawnDummy("Tank", Team::Red, board->GridToWorldPosition({10, 9}) + 0.5f);
+    board->SetTileBlocked({21, 10});
+
+    EXPECT_THAT(pelletsAfterBullet(10), IsEmpty());
+    EXPECT_FLOAT_EQ(enemy.CurrentHealth(), 400 - 12);
+    EXPECT_THAT(Painted(Team::Blue), ElementsAre(Cell(11, 9)));
+    EXPECT_THAT(pelletsAfterBullet(2), ElementsAre(-150, -90, -30, 30, 90, 150));
+    EXPECT_EQ(pelletsAfterBullet(20).size(), 6u);
+    EXPECT_EQ(board->GetTile({21, 9})->Owner, Team::Blue);
+}
+
+TEST_F(Towers, ACannonballPaintsADiscAndHurtsEnemiesLessTowardsItsRim) {
+    CardNamed("Mortar Tower")->level = 5;
+    const Vec2 blast = board->FootprintCenter({12, 3}, {2, 2}) + Vec2{0, 10};
+    const Units::Unit& near = SpawnDummy("Tank", Team::Red, blast + Vec2{2, 0});
+    const Units::Unit& atRim = SpawnDummy("Tank", Team::Red, blast + Vec2{-4.3f, 0});
+    const Units::Unit& ally = SpawnDummy("Tank", Team::Blue, blast);
+    FireOnce(Spawn("Mortar Tower", Team::Blue, {12, 3}));
+    AwaitLanding();
+
+    EXPECT_EQ(Painted(Team::Blue).size(), 49u);
+    EXPECT_FLOAT_EQ(territory->BluePercentage(), 17.4f);
+    EXPECT_THAT(near.CurrentHealth(), FloatNear(400 - 35, 0.2f));
+    EXPECT_FLOAT_EQ(atRim.CurrentHealth(), 400 - 21);
+    EXPECT_EQ(ally.CurrentHealth(), 400);
+}
+
+} // namespace Tavrin::Tests

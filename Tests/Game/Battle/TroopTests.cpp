@@ -1,0 +1,136 @@
+#include "Scripts/Combat/Attacks/AOEAttack.h"
+#include "Scripts/Combat/Attacks/RangedAttack.h"
+#include "Scripts/Combat/Projectiles/Projectile.h"
+#include "Scripts/Units/Troops/TroopMovement.h"
+#include "Tests/Game/Battle/BattleTest.h"
+
+namespace Tavrin::Tests {
+
+using namespace Core;
+using namespace Engine;
+using Units::Unit;
+
+class Troops : public BattleTest {
+protected:
+    Unit& SpawnStanding(std::string_view name, Team team, Cell cell) {
+        Unit& unit = Spawn(name, team, cell);
+        unit.Owner().Get<Units::TroopMovement>()->SetEnabled(false);
+        return unit;
+    }
+};
+
+TEST_F(Troops, WalkToTheNearestEnemyThatTheyMayAttackAndStrikeOnTheirCooldown) {
+    CardNamed("Raider")->level = 6;
+    const Unit& raider = Spawn("Raider", Team::Blue, {12, 10});
+    const Vec2 start = raider.Owner().Position();
+    const Unit& troop = SpawnDummy("Scout", Team::Red, start + Vec2{1, 0});
+    const Unit& tower = SpawnDummy("Bastion Tower", Team::Red, start + Vec2{0, 6});
+    SpawnDummy("Bastion Tower", Team::Red, start + Vec2{0, -7});
+
+    ASSERT_TRUE(host.RunUntil([&] { return tower.CurrentHealth() < 240; }, 2));
+    EXPECT_FLOAT_EQ(tower.CurrentHealth(), 240 - 30);
+    host.RunFor(2.1f);
+    EXPECT_FLOAT_EQ(tower.CurrentHealth(), 240 - 90);
+    EXPECT_NEAR(glm::distance(raider.Owner().Position(), tower.Owner().Position()), 1.08f, 0.06f);
+    EXPECT_EQ(troop.CurrentHealth(), 50);
+}
+
+TEST_F(Troops, ReachATenthOfATileBeyondTheirRange) {
+    for (const auto& [column, distance, health] : {std::tuple{3, 1.05f, 385.0f}, {15, 1.15f, 400.0f}}) {
+        const Unit& scout = SpawnStanding("Scout", Team::Blue, {column, 10});
+        const Unit& tank = SpawnDummy("Tank", Team::Red, scout.Owner().Position() + Vec2{distance, 0});
+        host.RunFor(0.5f);
+        EXPECT_EQ(tank.CurrentHealth(), health);
+    }
+}
+
+TEST_F(Troops, SlideAlongWallsAndNeverEnterOneOrLeaveTheBoard) {
+    for (int x = 5; x <= 12; ++x)
+        board->SetTileBlocked({x, 12});
+    const Unit& target = SpawnDummy("Colossus", Team::Red, board->GridToWorldPosition({16, 18}));
+    Spawn("Scout", Team::Blue, {9, 10});
+    EXPECT_TRUE(host.RunUntil([&] { return target.CurrentHealth() < 550; }, 5));
+
+    target.Owner().Destroy();
+    Bootstrap::Arena::CreateMapWalls(*board);
+    for (int x = 0; x < 25; x += 3)
+        Spawn("Sprinter", Team::Blue, {x, 3});
+    const std::vector<Units::TroopMovement*> wanderers = Scene::FindAll<Units::TroopMovement>();
+    for (int frame = 0; frame < 1200; ++frame) {
+        host.Step(App::LongestFrame);
+        for (const auto* wanderer : wanderers) {
+            const Vec2 at = wanderer->Owner().Position();
+            ASSERT_TRUE(std::abs(at.x) <= 12.5f && std::abs(at.y) <= 20);
+            ASSERT_FALSE(board->GetTileAt(at) && board->GetTileAt(at)->IsBlocked);
+        }
+    }
+}
+
+TEST_F(Troops, FreeTheirCellsAtOnceWhileTowersKeepTheirsUntilTheyDie) {
+    board->PlaceUnit(Spawn("Scout", Team::Blue, {1, 1}).Owner(), {1, 1}, {1, 1}, Team::Blue);
+    const Handle<Unit> tower = Spawn("Sentry Tower", Team::Blue, {5, 1});
+    board->PlaceUnit(tower->Owner(), {5, 1}, {1, 1}, Team::Blue);
+    int deaths = 0;
+    tower->OnDied.Subscribe([&](Unit&) { ++deaths; });
+    tower->TakeDamage(22.5f);
+    host.Step();
+    EXPECT_FALSE(board->GetTile({1, 1})->IsOccupied());
+    EXPECT_TRUE(board->GetTile({5, 1})->IsOccupied());
+    EXPECT_FLOAT_EQ(Find("HealthBar/Fill").transform.scale.x, 0.55f);
+
+    tower->TakeDamage(22.5f);
+    tower->TakeDamage(1);
+    EXPECT_FALSE(board->GetTile({5, 1})->IsOccupied());
+    host.Step();
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(TimesPlayed("splat"), 1);
+    EXPECT_FALSE(tower || IsShown("HealthBar"));
+    EXPECT_TRUE(IsShown("SplatFX"));
+    host.RunFor(1.2f);
+    EXPECT_FALSE(IsShown("SplatFX") || IsShown("GlowFX"));
+}
+
+TEST_F(Troops, ALungePeaksAtTheSameDistanceAtAnyFrameRate) {
+    int column = 0;
+    for (const float frameTime : {0.055f, 0.055f / 4, 0.055f / 16}) {
+        const Unit& warrior = SpawnStanding("Warrior", Team::Blue, {column += 5, 10});
+        SpawnDummy("Colossus", Team::Red, warrior.Owner().Position() + Vec2{1, 0});
+        const Vec2& offset = warrior.Owner().Children().front()->transform.position;
+        float peak = 0;
+        for (float time = 0; time < 0.5f; time += frameTime) {
+            host.Step(frameTime);
+            peak = std::max(peak, offset.x);
+        }
+        EXPECT_NEAR(peak, 0.3f, 1e-3f) << frameTime;
+        EXPECT_EQ(offset, Vec2(0, 0));
+        EXPECT_EQ(warrior.Owner().transform.scale, Vec2(0.9f));
+    }
+}
+
+TEST_F(Troops, ACardsOwnAttackReplacesTheDefaultAndABlastSparesNobody) {
+    CardNamed("Warrior")->customAttackBehavior = Scene::Create("Blast").Add<Combat::AOEAttack>();
+    CardNamed("Warrior")->customTargetFilter = CardNamed("Warrior")->customAttackBehavior;
+    const Unit& warrior = SpawnStanding("Warrior", Team::Blue, {12, 10});
+    const Unit& target = SpawnDummy("Tank", Team::Red, warrior.Owner().Position() + Vec2{1, 0});
+    host.Step();
+    EXPECT_FLOAT_EQ(target.CurrentHealth(), 400 - 25);
+    EXPECT_FLOAT_EQ(warrior.CurrentHealth(), 100 - 25 * 0.75f);
+}
+
+TEST_F(Troops, AHomingShotHitsOnceThoughItArrivesAndTouchesInOneFrame) {
+    SceneObject& shot = Scene::CreateInactive("Shot");
+    shot.Add<Collider>(Collider::Circle(), Collider::Kind::Body);
+    shot.Add<Combat::Projectile>();
+    auto& attack = Scene::Create("Archer").Add<Combat::RangedAttack>();
+    attack.useProjectile = true;
+    attack.projectilePrefab = shot;
+    const Unit& target = SpawnDummy("Tank", Team::Red, {0, 5});
+
+    attack.ExecuteAttack(&attack.Owner(), &target.Owner(), 30);
+    EXPECT_EQ(target.CurrentHealth(), 400);
+    host.Step(0.5f);
+    EXPECT_EQ(target.CurrentHealth(), 370);
+    EXPECT_FALSE(IsShown("Shot"));
+}
+
+} // namespace Tavrin::Tests
