@@ -39,7 +39,8 @@ test: build web build/check/build.ninja
 
 bench: build/release/build.ninja
 	@$(INSTALL) build
-	cmake --build --preset release --target tavrin-server-bench
+	cmake --build --preset release --target tavrin-bench tavrin-server-bench
+	build/release/bin/tavrin-bench
 	build/release/bin/tavrin-server-bench
 
 format:
