@@ -5,6 +5,7 @@
 #include "Engine/Platform/Storage.h"
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 
 namespace Tavrin::Data {
@@ -43,7 +44,7 @@ PlayerProfile& ProfileService::Load() {
     try {
         if (const auto text = Files().Read(FileName))
             *cached = Parse(*text);
-    } catch (const std::runtime_error& failure) {
+    } catch (const std::exception& failure) {
         Log::Warning("Failed to load profile, starting fresh: {}", failure.what());
         wasUnreadable = mustMoveFileAside = true;
     }
@@ -57,7 +58,7 @@ void ProfileService::Save(const PlayerProfile& profile) {
     shared.bestElo = std::max(shared.bestElo, shared.rank);
     try {
         Write();
-    } catch (const std::runtime_error& failure) {
+    } catch (const std::exception& failure) {
         Log::Error("Failed to save profile: {}", failure.what());
     }
     OnSaved.Raise(shared);
@@ -70,7 +71,7 @@ PlayerProfile& ProfileService::ReplaceFromJson(std::string_view json) {
     try {
         shared = Parse(json);
         Write();
-    } catch (const std::runtime_error& failure) {
+    } catch (const std::exception& failure) {
         Log::Warning("Cloud profile unusable, keeping local: {}", failure.what());
     }
     return shared;
