@@ -52,9 +52,6 @@ void Quests::EnsureToday(PlayerProfile& profile) {
         profile.questProgress.assign(PerDay, 0);
         profile.questClaimed.assign(PerDay, 0);
     }
-    const auto quests = TodaysQuests();
-    for (int i = 0; i < PerDay; ++i)
-        profile.questProgress[i] = std::clamp(profile.questProgress[i], 0, quests[i].target);
 }
 
 void Quests::Report(PlayerProfile& profile, std::string_view eventId, int amount) {

@@ -31,7 +31,7 @@ public:
     // No two of them count the same event.
     static std::array<Def, PerDay> TodaysQuests();
 
-    // Afterwards the profile has an entry for each of today's quests, from 0 to its target. These two do not save.
+    // Afterwards the profile has an entry for each of today's quests. These two do not save.
     static void EnsureToday(PlayerProfile& profile);
     static void Report(PlayerProfile& profile, std::string_view eventId, int amount);
 
