@@ -103,7 +103,8 @@ MetaGame::MatchRewards MetaGame::ApplyMatchResult(PlayerProfile& profile, bool w
 std::string MetaGame::DoubleMatchRewards(PlayerProfile& profile, const MatchRewards& rewards) {
     const int levelsGained = Grant(profile, rewards);
     ProfileService::Save(profile);
-    return "DOUBLED!  " + RewardText(2 * rewards.coins, 2 * rewards.xp) + LevelUpText(levelsGained);
+    const std::string doubled = RewardText(SaturatingMultiply(2, rewards.coins), SaturatingMultiply(2, rewards.xp));
+    return "DOUBLED!  " + doubled + LevelUpText(levelsGained);
 }
 
 int MetaGame::XpForNextLevel(int level) {
@@ -148,15 +149,21 @@ MetaGame::Names MetaGame::GetValidDeck(PlayerProfile& profile, const Names& name
     FillUp(deck, MaxDeckSize, profile.deck, owned);
     FillUp(deck, MinDeckSize, owned, names);
     FillUp(deck, MinDeckSize, names, names);
-    if (deck != profile.deck) {
+    if (!ListsEqual(deck, profile.deck)) {
         profile.deck = deck;
         ProfileService::Save(profile);
     }
     return deck;
 }
 
+bool MetaGame::ListsEqual(const Names& a, const Names& b) {
+    return a == b;
+}
+
 int MetaGame::AdPacksLeftToday(const PlayerProfile& profile) {
-    return profile.adPackDay == Today() ? std::max(0, DailyAdPacks - profile.adPacksUsed) : DailyAdPacks;
+    if (profile.adPackDay != Today())
+        return DailyAdPacks;
+    return std::max(0, SaturatingSubtract(DailyAdPacks, profile.adPacksUsed));
 }
 
 bool MetaGame::TryOpenPack(PlayerProfile& profile, const Names& names, std::vector<PackDrop>& drops) {
@@ -175,7 +182,7 @@ bool MetaGame::TryOpenAdPack(PlayerProfile& profile, const Names& names, std::ve
         return false;
     EnsureUnlocks(profile, names);
     const std::string today = Today();
-    profile.adPacksUsed = profile.adPackDay == today ? profile.adPacksUsed + 1 : 1;
+    profile.adPacksUsed = profile.adPackDay == today ? SaturatingAdd(profile.adPacksUsed, 1) : 1;
     profile.adPackDay = today;
     OpenPack(profile, names, drops);
     return true;

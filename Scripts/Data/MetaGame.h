@@ -82,6 +82,9 @@ public:
 
     // Returns the coins paid: 0 when today's bonus has been paid already.
     static int ClaimDailyBonus(PlayerProfile& profile);
+
+private:
+    static bool ListsEqual(const Names& a, const Names& b);
 };
 
 } // namespace Tavrin::Data
