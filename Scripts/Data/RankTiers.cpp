@@ -22,7 +22,7 @@ RankTiers::Rank RankTiers::GetRank(int elo) {
     const int floor = tier.Floor + DivisionWidth * division;
     rank.Name = fmt::format("{} {}", tier.Name, Divisions[division]);
     rank.FloorElo = elo < floor ? 0 : floor;
-    rank.NextRankElo = floor + DivisionWidth;
+    rank.NextRankElo = division == LastDivision ? (&tier + 1)->Floor : floor + DivisionWidth;
     return rank;
 }
 

@@ -152,6 +152,9 @@ TEST_F(ProgressionTest, TheDateAloneDecidesTheQuests) {
     std::vector<int> samples(100);
     std::generate(samples.begin(), samples.end(), [&] { return generator.Sample(); });
     EXPECT_THAT((std::array{samples[0], samples[1], samples[99]}), ElementsAre(1359923565, 307403468, 1337978306));
+    SubtractiveGenerator lowest(INT_MIN);
+    EXPECT_THAT((std::array{lowest.Sample(), lowest.Sample(), lowest.Sample()}),
+                ElementsAre(1559595546, 1755192844, 1649316172));
 
     const Names march14Onwards[] = {
         {"WIN 2 MATCHES", "PLAY 3 MATCHES", "OPEN 1 CARD PACK"},
