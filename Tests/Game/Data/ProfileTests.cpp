@@ -60,6 +60,7 @@ TEST_F(ProfileTest, AnUnusableCloudCopyLeavesTheLocalProfile) {
     EXPECT_THAT(host.recorder.complaints,
                 AllOf(SizeIs(2), Each(StartsWith("Cloud profile unusable, keeping local: "))));
     EXPECT_THAT(files, IsEmpty());
+    EXPECT_EQ(saves, 0);
 }
 
 TEST_F(ProfileTest, AnUnreadableFileIsMovedAsideUnderANameOfItsOwn) {

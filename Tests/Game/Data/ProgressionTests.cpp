@@ -203,6 +203,18 @@ TEST(RankTiers, EveryRatingHasARank) {
         EXPECT_THAT(RankTiers::GetRank(c.elo), FieldsAre(c.name, _, _, c.floor, c.next)) << c.elo;
 }
 
+TEST(RankTiers, ADivisionCrossedEitherWayIsAPromotionOrADemotion) {
+    const struct {
+        int from, to;
+        bool promoted, demoted;
+    } cases[] = {{1095, 1105, true, false}, {1000, 1016, false, false}, {905, 895, false, true},
+                 {1105, 1095, false, true}, {2300, 9000, false, false}, {400, 510, false, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(RankTiers::WasPromoted(c.from, c.to), c.promoted) << c.from << " to " << c.to;
+        EXPECT_EQ(RankTiers::WasDemoted(c.from, c.to), c.demoted) << c.from << " to " << c.to;
+    }
+}
+
 TEST_F(ProgressionTest, ATrophyPaysOnceTheBestRatingHasReachedIt) {
     const TrophyRoad::Tier& first = TrophyRoad::Tiers.front();
     profile.bestElo = 1099;
