@@ -74,6 +74,15 @@ TEST_F(ProfileTest, AnUnreadableFileIsMovedAsideUnderANameOfItsOwn) {
                             Pair("profile.json", HasSubstr(R"("coins": 250)"))));
 }
 
+TEST_F(ProfileTest, NoTextCanCrashTheGame) {
+    ProfileService::Load().coins = 900;
+    const std::string deep(100'000, '[');
+    for (const std::string& text :
+         {deep, R"({"deck":)" + deep, R"({"cardProgress":[)" + deep + "]}", std::string("\xff\xfe")})
+        EXPECT_EQ(ProfileService::ReplaceFromJson(text).coins, 900);
+    EXPECT_THAT(host.recorder.complaints, SizeIs(4));
+}
+
 // Its files can be written, but neither read nor renamed.
 class StubbornStorage final : public Engine::Storage {
 public:
