@@ -89,15 +89,14 @@ void CameraController::HandleMouse() {
         TrackPress(Input::Mouse(), false);
 }
 
-// The frame of the release is tracked too: when frames are slow, a whole drag can fall into it.
+// A press is followed only while it is held: movement that arrives together with the release does not pan.
 void CameraController::TrackPress(const Pointer& pointer, bool fromTouch) {
-    const bool isTracked = pressActive && pressIsTouch == fromTouch;
     if (pointer.pressed)
         BeginPress(pointer.position, fromTouch);
-    else if (isTracked && (pointer.held || pointer.released))
+    else if (pointer.held && pressActive)
         ContinuePress(pointer.position);
-    else if (isTracked)
-        pressActive = false;
+    else if (pressIsTouch == fromTouch && !pointer.held && !(fromTouch && pointer.released))
+        pressActive = false; // A finger is forgotten a frame after it lifts, the mouse in the frame of its release.
 }
 
 void CameraController::BeginPress(Vec2 screenPos, bool fromTouch) {

@@ -48,7 +48,7 @@ TEST_F(BattleCamera, ZoomsAboutThePointerDownToSixteenRows) {
     EXPECT_NEAR(glm::distance(View().ScreenToWorld(offCentre), under), 0, 1e-3f);
 }
 
-TEST_F(BattleCamera, APressBecomesADragPastTheThresholdAndStaysOneThroughItsRelease) {
+TEST_F(BattleCamera, APressBecomesADragPastTheThresholdWhileHeldAndStaysOneThroughItsRelease) {
     const std::tuple<Action, float, bool> frames[] = {
         {Action::Press, 0, false}, {Action::Move, 38, false}, {Action::Move, 39, true}, {Action::Release, 39, true}};
     for (const auto& [action, distance, dragging] : frames) {
@@ -56,6 +56,13 @@ TEST_F(BattleCamera, APressBecomesADragPastTheThresholdAndStaysOneThroughItsRele
         host.Step();
         EXPECT_EQ(CameraController::IsDragging(), dragging) << distance;
     }
+    host.Step();
+    EXPECT_FALSE(CameraController::IsDragging());
+
+    // Movement that only comes with the release is not followed.
+    host.Finger(Action::Press, middle);
+    host.Step();
+    host.Finger(Action::Release, middle + Vec2{0, 300});
     host.Step();
     EXPECT_FALSE(CameraController::IsDragging());
 }
