@@ -142,11 +142,12 @@ void GridManager::OnWake() {
         for (int y = 0; y < gridHeight; ++y)
             AddTile({x, y});
     }
+    // Red's rows are painted after Blue's, so that on a board too short for both, Red keeps the rows they share.
     for (int x = 0; x < gridWidth; ++x) {
-        for (int row = 0; row < HomeRows; ++row) {
-            SetTileOwner({x, row}, Team::Blue);
-            SetTileOwner({x, gridHeight - 1 - row}, Team::Red);
-        }
+        for (int y = 0; y < HomeRows; ++y)
+            SetTileOwner({x, y}, Team::Blue);
+        for (int y = gridHeight - HomeRows; y < gridHeight; ++y)
+            SetTileOwner({x, y}, Team::Red);
     }
 }
 

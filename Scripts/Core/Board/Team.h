@@ -2,12 +2,13 @@
 
 #include "Engine/Foundation/Color.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace Tavrin::Core {
 
 // The side of a tile, unit, projectile or player. Blue is always the local player and Red the computer.
-enum class Team { Neutral, Blue, Red };
+enum class Team : std::int32_t { Neutral, Blue, Red };
 
 // How sides relate. Neutral is nobody's enemy and nobody's ally.
 class TeamExtensions {
@@ -16,7 +17,7 @@ public:
 
     static constexpr Team GetOpposite(Team team) { return Choose(team, Team::Red, Team::Blue, Team::Neutral); }
     static constexpr bool IsEnemyOf(Team team, Team other) {
-        return team != Team::Neutral && other == GetOpposite(team);
+        return team != Team::Neutral && other != Team::Neutral && team != other;
     }
     static constexpr bool IsAllyOf(Team team, Team other) { return team != Team::Neutral && team == other; }
 

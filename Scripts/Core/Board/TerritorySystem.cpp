@@ -21,7 +21,15 @@ TerritorySystem* TerritorySystem::Find() {
 }
 
 float TerritorySystem::GetTeamPercentage(Team team) const {
-    return TeamExtensions::Choose(team, bluePercentage, redPercentage, neutralPercentage);
+    switch (team) {
+    case Team::Neutral:
+        return neutralPercentage;
+    case Team::Blue:
+        return bluePercentage;
+    case Team::Red:
+        return redPercentage;
+    }
+    return 0.0f;
 }
 
 float TerritorySystem::GetNormalizedControl(Team playerTeam) const {
