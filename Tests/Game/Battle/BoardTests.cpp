@@ -1,3 +1,4 @@
+#include "Engine/Scene/Time.h"
 #include "Scripts/Bootstrap/MapLibrary.h"
 #include "Scripts/Core/Board/SimplePool.h"
 #include "Scripts/Core/Board/TeamVisuals.h"
@@ -82,6 +83,30 @@ TEST_F(Board, DominanceIsAnnouncedOnceEachTimeASideReachesIt) {
     giveRed(11);
     giveRed(10);
     EXPECT_THAT(announced, ElementsAre(Team::Blue, Team::Blue));
+}
+
+TEST_F(Board, ClaimingAroundAUnitTakesOnlyNeutralGroundAndIsCountedAtOnce) {
+    host.Step();
+    EXPECT_EQ(territory->GetLeadingTeam(), Team::Neutral);
+    EXPECT_EQ(territory->GetNormalizedControl(Team::Blue), 0.5f);
+
+    territory->ExpandTerritoryAroundUnit({12, 5}, Team::Red);
+    EXPECT_EQ(board->GetTile({12, 4})->Owner, Team::Blue);
+    EXPECT_EQ(board->GetTile({12, 7})->Owner, Team::Red);
+    EXPECT_EQ(board->GetTile({13, 7})->Owner, Team::Neutral);
+    EXPECT_EQ(territory->GetLeadingTeam(), Team::Red);
+    EXPECT_NEAR(territory->GetTerritoryDifference(), 0.9f, 1e-5f);
+    EXPECT_FLOAT_EQ(territory->GetNormalizedControl(Team::Blue), 125.0f / 259);
+    EXPECT_FLOAT_EQ(territory->GetNormalizedControl(Team::Neutral), 134.0f / 259);
+    EXPECT_NEAR(territory->GetTeamPercentage(Team::Neutral), 74.1f, 1e-4f);
+
+    // Frozen time stops the periodic recount, not a requested one.
+    Time::SetScale(0);
+    board->SetTileOwner({0, 20}, Team::Blue);
+    host.RunFor(2);
+    EXPECT_FLOAT_EQ(territory->BluePercentage(), 12.5f);
+    territory->ForceUpdate();
+    EXPECT_FLOAT_EQ(territory->BluePercentage(), 12.6f);
 }
 
 TEST(MapLibrary, EachMapHasItsCellsOnceAndMirrored) {
