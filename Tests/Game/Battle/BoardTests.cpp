@@ -26,6 +26,24 @@ TEST_F(Board, CellsAndWorldPositionsMeetAtTheEdges) {
     EXPECT_EQ(board->GetNeighbors({0, 0}, true).back()->GridPosition, Cell(1, 1));
 }
 
+TEST_F(Board, TheBorderWallsCloseTheBoardFromOutsideCornersIncluded) {
+    std::vector<Shape> walls;
+    for (const char* name : {"Wall_Left", "Wall_Right", "Wall_Bottom", "Wall_Top"})
+        walls.push_back(Scene::FindRoot(name)->Get<Collider>()->WorldShape());
+    EXPECT_EQ(walls[0].centre, Vec2(-13.5f, 0));
+    EXPECT_EQ(walls[0].halfSize, Vec2(1, 22));
+    EXPECT_EQ(walls[3].centre, Vec2(0, 21));
+    EXPECT_EQ(walls[3].halfSize, Vec2(12.5f, 1));
+
+    const auto walled = [&](Vec2 point) {
+        return std::count_if(walls.begin(), walls.end(), [&](const Shape& wall) { return wall.Overlaps({point}); });
+    };
+    for (const Vec2& outside : {Vec2{-12.6f, -20.1f}, {12.6f, 20.1f}, {0, -21.9f}, {13.9f, 5}, {-12.6f, 20.1f}})
+        EXPECT_GE(walled(outside), 1) << outside.x << ", " << outside.y;
+    for (const Vec2& inside : {Vec2{-12.4f, -19.9f}, {12.4f, 19.9f}, {0, 0}})
+        EXPECT_EQ(walled(inside), 0) << inside.x << ", " << inside.y;
+}
+
 TEST_F(Board, AFootprintNeedsFreeGroundOfItsOwnSide) {
     SceneObject& unit = Scene::Create("Unit");
     board->SetTileBlocked({10, 1});
