@@ -9,9 +9,20 @@ namespace Tavrin::Core {
 
 using Engine::Log;
 
+namespace {
+
+// The ceiling of the time left, held in range so that any time that a caller adds can be announced.
+int WholeSecondOf(float seconds) {
+    constexpr double Limit = 1e9;
+    return static_cast<int>(std::clamp(std::ceil(static_cast<double>(seconds)), -Limit, Limit));
+}
+
+} // namespace
+
+// The frame that ends a phase runs a little past zero, and the clock shows that as 00:00.
 std::string GameTimer::GetFormattedTime() const {
-    const auto seconds = static_cast<int>(std::max(currentTime, 0.0f));
-    return fmt::format("{:02}:{:02}", seconds / 60, seconds % 60);
+    const double left = currentTime > 0.0f ? static_cast<double>(currentTime) : 0.0;
+    return fmt::format("{:02.0f}:{:02.0f}", std::floor(left / 60.0), std::floor(std::fmod(left, 60.0)));
 }
 
 void GameTimer::StartTimer() {
@@ -57,7 +68,7 @@ void GameTimer::OnFrame(float dt) {
     if (!isRunning)
         return;
     currentTime -= dt;
-    const auto wholeSecond = static_cast<int>(std::ceil(currentTime));
+    const int wholeSecond = WholeSecondOf(currentTime);
     if (std::exchange(lastWholeSecond, wholeSecond) != wholeSecond)
         OnTimeChanged.Raise(currentTime);
     if (currentTime > 0.0f)
