@@ -61,7 +61,8 @@ void GameManager::Resign(Team resigningTeam) {
 void GameManager::PauseGame() {
     if (!IsPlaying())
         return;
-    gameTimer->PauseTimer();
+    if (gameTimer)
+        gameTimer->PauseTimer();
     Time::SetScale(0.0f);
     Log::Info("Game paused");
 }
@@ -69,13 +70,15 @@ void GameManager::PauseGame() {
 void GameManager::ResumeGame() {
     if (!IsPlaying())
         return;
-    gameTimer->ResumeTimer();
+    if (gameTimer)
+        gameTimer->ResumeTimer();
     Time::SetScale(1.0f);
     Log::Info("Game resumed");
 }
 
 void GameManager::OnWake() {
     instance = this;
+    gridManager = GridManager::Find();
     territorySystem = TerritorySystem::Find();
     gameTimer = Scene::Find<GameTimer>();
 
@@ -136,7 +139,8 @@ void GameManager::EndGame(Team winningTeam) {
     if (std::exchange(currentState, GameState::GameOver) == GameState::GameOver)
         return;
     winner = winningTeam;
-    gameTimer->StopTimer();
+    if (gameTimer)
+        gameTimer->StopTimer();
     SetOvertimeMode(false);
     OnGameStateChanged.Raise(GameState::GameOver);
     OnGameEnded.Raise(winningTeam);

@@ -56,6 +56,7 @@ private:
 
     static inline Engine::Handle<GameManager> instance;
 
+    Engine::Handle<GridManager> gridManager;
     Engine::Handle<TerritorySystem> territorySystem;
     Engine::Handle<GameTimer> gameTimer;
     Engine::Handle<PlayerController> player1Controller; // Blue.
