@@ -51,7 +51,15 @@ public:
     static Data::Card BuildColossus(const UnitFactory& factory) { return Build("Colossus", factory); }
 
 private:
+    using Prefab = const UnitFactory::Prefab&;
+
     static Data::Card Build(std::string_view cardName, const UnitFactory& factory);
+    static Data::Card Tower(std::string_view id, std::string_view display, std::string_view desc, int cost,
+                            Prefab prefab, float hp, float damage, float range, float cooldown, Engine::Vec2i size,
+                            Data::AttackType attack);
+    static Data::Card Troop(std::string_view id, std::string_view display, std::string_view desc, int cost,
+                            Prefab prefab, float hp, float damage, float range, float cooldown, float speed,
+                            Data::TargetFilter filter, Engine::Vec2i size);
 };
 
 } // namespace Tavrin::Bootstrap

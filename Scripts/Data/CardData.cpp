@@ -24,17 +24,21 @@ bool CardData::HasCustomFilter() const {
     return dynamic_cast<Combat::ITargetFilter*>(customTargetFilter.Get());
 }
 
+std::string_view NameOf(const Card& card) {
+    return card ? std::string_view(card->cardName) : std::string_view();
+}
+
 std::vector<std::string> NamesOf(const CardList& cards) {
     std::vector<std::string> names;
     names.reserve(cards.size());
     for (const Card& card : cards)
-        names.push_back(card->cardName);
+        names.emplace_back(NameOf(card));
     return names;
 }
 
 Card FindCard(const CardList& cards, std::string_view cardName) {
     for (const Card& card : cards) {
-        if (card->cardName == cardName)
+        if (card && card->cardName == cardName)
             return card;
     }
     return nullptr;

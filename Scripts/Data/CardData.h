@@ -18,7 +18,9 @@ enum class TargetingMode { Nearest, Fixed, LowestHealth, HighestThreat, FirstPla
 // Hands know a card by its identity; decks and stored progress know it by its name.
 struct CardData {
     // Health and damage rise by a tenth with every level.
-    static constexpr float LevelScaleAt(int level) { return (static_cast<float>(level) - 1.0f) * 0.1f + 1.0f; }
+    static constexpr float LevelScaleAt(int level) {
+        return static_cast<float>(static_cast<long long>(level) - 1) * 0.1f + 1.0f;
+    }
 
     float LevelScale() const { return LevelScaleAt(level); }
     float GetLeveledHealth() const { return maxHealth * LevelScale(); }
@@ -63,6 +65,8 @@ struct CardData {
 using Card = std::shared_ptr<CardData>;
 using CardList = std::vector<Card>;
 
+// Empty for no card.
+std::string_view NameOf(const Card& card);
 std::vector<std::string> NamesOf(const CardList& cards);
 // The first card of that name, or none.
 Card FindCard(const CardList& cards, std::string_view cardName);

@@ -38,7 +38,7 @@ void CardHand::InitializeHand() {
 
 bool CardHand::PlayCard(Card card) {
     if (!HasCard(card)) {
-        Log::Warning("Card {} is not in hand!", card ? card->cardName : "");
+        Log::Warning("Card {} is not in hand!", Data::NameOf(card));
         return false;
     }
     std::erase(currentHand, card);
@@ -62,7 +62,7 @@ void CardHand::DrawCard() {
     const Card& card = drawable[Engine::Random::Index(drawable.size())];
     currentHand.push_back(card);
     OnCardDrawn.Raise(card);
-    Log::Info("Drew card: {}", card->cardName);
+    Log::Info("Drew card: {}", Data::NameOf(card));
 }
 
 } // namespace Tavrin::Core

@@ -36,7 +36,7 @@ void PlayerController::SetCardCollection(Data::CardList collection) {
 }
 
 bool PlayerController::TryPlayCard(Data::Card card, Cell gridPosition) {
-    if (!cardHand || !cardHand->HasCard(card)) {
+    if (!card || !cardHand || !cardHand->HasCard(card)) {
         Log::Warning("Card not in hand!");
         return false;
     }
