@@ -27,9 +27,9 @@ void AIController::Configure(PlayerController* playerController, GameManager* ma
 
 void AIController::SetDifficulty(float skill) {
     const float s = Clamp01(skill);
-    minDecisionInterval = Lerp(3.5f, 1.0f, s);
-    maxDecisionInterval = Lerp(6.0f, 2.0f, s);
-    placementRandomness = Lerp(0.7f, 0.05f, s);
+    minDecisionInterval = 3.5f - 2.5f * s;
+    maxDecisionInterval = 6.0f - 4.0f * s;
+    placementRandomness = 0.7f - 0.65f * s;
 }
 
 void AIController::ScheduleNextDecision() {

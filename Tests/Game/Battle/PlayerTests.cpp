@@ -1,6 +1,8 @@
 #include "Scripts/AI/AIController.h"
 #include "Tests/Game/Battle/BattleTest.h"
 
+#include <set>
+
 namespace Tavrin::Tests {
 
 using namespace Core;
@@ -50,11 +52,12 @@ TEST_F(Players, ARefusedPlaySaysWhyAndChangesNothing) {
     const Data::CardList before = hand->CurrentHand();
 
     EXPECT_FALSE(player.TryPlayCard(Bootstrap::CardLibrary::BuildScout(*factory), {0, 0}));
+    EXPECT_FALSE(player.TryPlayCard(nullptr, {0, 0}));
     EXPECT_FALSE(player.TryPlayCard(CardNamed("Colossus"), {0, 20}));
     EXPECT_FALSE(player.TryPlayCard(CardNamed("Tank"), {0, 4}));
     EXPECT_FALSE(player.TryPlayCard(CardNamed("Wisp"), {0, 0}));
     EXPECT_THAT(host.recorder.complaints,
-                ElementsAre("Card not in hand!", "Not enough energy! Need 6, have 5",
+                ElementsAre("Card not in hand!", "Card not in hand!", "Not enough energy! Need 6, have 5",
                             "Cannot place unit at this position!", "Card Wisp has no unit prefab assigned!"));
     EXPECT_EQ(energy->CurrentEnergy(), 5);
     EXPECT_EQ(hand->CurrentHand(), before);
@@ -90,6 +93,32 @@ TEST_F(Players, ASkilledComputerWithFullEnergyPlaysItsDearestCardAtTheFront) {
         EXPECT_EQ(tower.GridPosition().y, 35);
         tower.TakeDamage(1000);
         host.Step();
+    }
+}
+
+TEST_F(Players, TheComputerPlaysItsFirstDearestCardOnlyWhenItHasMoreThanEightPoints) {
+    PlayerController& player = Join(Team::Red, {"Watch Tower", "Gun Tower", "Shotgun Tower", "Sentry Tower"});
+    auto& computer = player.Owner().Add<AI::AIController>();
+    computer.SetDifficulty(1);
+    std::vector<std::string> played;
+    hand->OnCardPlayed.Subscribe([&](const Data::Card& card) { played.push_back(card->cardName); });
+
+    for (const int points : {9, 8}) {
+        std::set<std::string> chosen;
+        for (int play = 0; play < 12; ++play) {
+            energy->ResetEnergy();
+            energy->AddEnergy(static_cast<float>(points - 5));
+            const Data::CardList held = hand->CurrentHand();
+            const auto dearest =
+                std::find_if(held.begin(), held.end(), [](const Data::Card& card) { return card->energyCost == 4; });
+            ASSERT_TRUE(host.RunUntil([&] { return played.size() == 1; }, 2.1f));
+            if (points == 9) {
+                EXPECT_EQ(played.front(), (*dearest)->cardName);
+            }
+            chosen.insert(played.front());
+            played.clear();
+        }
+        EXPECT_EQ(chosen.size() > 2, points == 8) << points << " points";
     }
 }
 
