@@ -26,22 +26,41 @@ protected:
         return picture;
     }
 
+    // Whether the board's running counts are those of its cells.
+    static bool CountsAgree() {
+        const GridManager& board = Board();
+        std::array<int, 3> owned{};
+        int playable = 0;
+        for (int x = 0; x < board.Width(); ++x) {
+            for (int y = 0; y < board.Height(); ++y) {
+                const Tile& tile = *board.GetTile({x, y});
+                if (!tile.IsBlocked) {
+                    ++owned[static_cast<std::size_t>(tile.Owner)];
+                    ++playable;
+                }
+            }
+        }
+        const auto share = [&](Team team) {
+            return static_cast<float>(owned[static_cast<std::size_t>(team)]) / static_cast<float>(playable) * 100;
+        };
+        const TerritoryShares shares = board.CalculateTerritoryPercentages();
+        return shares.blue == share(Team::Blue) && shares.red == share(Team::Red) &&
+               shares.neutral == share(Team::Neutral);
+    }
+
     std::string PlayToTheEnd() {
         Player(Team::Blue).SetCardCollection(Player(Team::Red).CardCollection());
         Player(Team::Blue).Owner().Add<AI::AIController>().Configure(&Player(Team::Blue), &Referee());
-        for (int second = 0; second < 250 && !IsShown("GameOverPanel"); ++second) {
-            for (int frame = 0; frame < 20; ++frame)
-                host.Step(App::LongestFrame);
-            const std::string picture = Picture();
-            const auto count = [&](char kind) {
-                return static_cast<float>(std::count(picture.begin(), picture.end(), kind));
-            };
-            const TerritoryShares shares = Board().CalculateTerritoryPercentages();
-            EXPECT_FLOAT_EQ(shares.blue, count('B') / (1000 - count('#')) * 100);
-            EXPECT_FLOAT_EQ(shares.red, count('R') / (1000 - count('#')) * 100);
-            EXPECT_FLOAT_EQ(shares.neutral, count('N') / (1000 - count('#')) * 100);
+        int frames = 0;
+        for (; frames < 250 * 20 && !IsShown("GameOverPanel"); ++frames) {
+            host.Step(App::LongestFrame);
+            if (!CountsAgree()) {
+                ADD_FAILURE() << "the counts left the cells after " << frames * App::LongestFrame << " s";
+                break;
+            }
         }
         EXPECT_EQ(Referee().CurrentState(), GameManager::GameState::GameOver);
+        EXPECT_GE(frames * App::LongestFrame, 240) << "ended before overtime ran out";
         EXPECT_LT(Referee().Territory()->NeutralPercentage(), 60);
         return Picture();
     }
