@@ -20,6 +20,7 @@ constexpr const char* GuestMode = "guest";
 constexpr const char* GoogleMode = "google";
 constexpr const char* EmailMode = "email";
 constexpr std::size_t ShortestPassword = 6;
+constexpr const char* NoBackend = "No API in the editor.";
 constexpr float UploadTimeout = 30.0f;
 
 struct AuthPayload {
@@ -141,11 +142,11 @@ void AccountService::SignInWithEmail(std::string_view email, const std::string& 
     else if (Strings::Length(password) < ShortestPassword)
         OnSignInFinished.Raise(false, "password must be at least 6 characters");
     else
-        StartAuth("email-auth.php", Json::Write(EmailPayload{address, password}), EmailMode);
+        PersistentRunner::Run(RunnerName, EmailAuthRequest(address, password));
 }
 
 void AccountService::HandleGoogleCredential(const std::string& idToken) {
-    StartAuth("auth.php", Json::Write(AuthPayload{idToken}), GoogleMode);
+    PersistentRunner::Run(RunnerName, AuthRequest(idToken));
 }
 
 void AccountService::HandleGoogleError(const std::string& message) {
@@ -158,11 +159,25 @@ void AccountService::SignOut() {
     Preferences::Flush();
 }
 
-void AccountService::StartAuth(std::string_view endpoint, std::string body, std::string mode) {
-    if (const auto url = Backend::ApiUrl(endpoint))
-        PersistentRunner::Run(RunnerName, SendAuth(*url, std::move(body), std::move(mode)));
-    else
-        OnSignInFinished.Raise(false, "No API in the editor.");
+// Each body is written into a local before the await: GCC 12 mishandles a temporary record in a coroutine.
+Routine AccountService::AuthRequest(std::string idToken) {
+    const auto url = Backend::ApiUrl("auth.php");
+    if (!url) {
+        OnSignInFinished.Raise(false, NoBackend);
+        co_return;
+    }
+    const std::string body = Json::Write(AuthPayload{std::move(idToken)});
+    co_await SendAuth(*url, body, GoogleMode);
+}
+
+Routine AccountService::EmailAuthRequest(std::string email, std::string password) {
+    const auto url = Backend::ApiUrl("email-auth.php");
+    if (!url) {
+        OnSignInFinished.Raise(false, NoBackend);
+        co_return;
+    }
+    const std::string body = Json::Write(EmailPayload{std::move(email), std::move(password)});
+    co_await SendAuth(*url, body, EmailMode);
 }
 
 Routine AccountService::SendAuth(std::string url, std::string body, std::string mode) {
@@ -186,10 +201,11 @@ void AccountService::HandleProfileSaved(const Data::PlayerProfile& profile) {
         return;
     waitingUpload = Json::Write(SavePayload{Session(), Json::Write(profile)});
     if (!uploading)
-        PersistentRunner::Run(RunnerName, UploadWaiting(*url));
+        PersistentRunner::Run(RunnerName, FireAndForget(*url));
 }
 
-Routine AccountService::UploadWaiting(std::string url) {
+// Sends the waiting copy, and then whichever copy has come to wait in the meantime. Nothing is retried.
+Routine AccountService::FireAndForget(std::string url) {
     uploading = true;
     while (waitingUpload) {
         const std::string body = *std::exchange(waitingUpload, std::nullopt);

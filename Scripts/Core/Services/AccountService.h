@@ -45,10 +45,11 @@ public:
     static inline Engine::Event<bool, const std::string&> OnSignInFinished;
 
 private:
-    static void StartAuth(std::string_view endpoint, std::string body, std::string mode);
+    static Engine::Routine AuthRequest(std::string idToken);
+    static Engine::Routine EmailAuthRequest(std::string email, std::string password);
     static Engine::Routine SendAuth(std::string url, std::string body, std::string mode);
     static void HandleProfileSaved(const Data::PlayerProfile& profile);
-    static Engine::Routine UploadWaiting(std::string url);
+    static Engine::Routine FireAndForget(std::string url);
 
     static inline bool initialized = false;
     // One upload is under way at a time, so that an older copy never lands last. Only the newest waits for its turn.

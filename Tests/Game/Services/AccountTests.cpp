@@ -60,6 +60,7 @@ TEST_F(AccountTest, AFailedSignInSaysWhyAndChangesNothing) {
     }
     EXPECT_FALSE(AccountService::HasChosenMode());
     EXPECT_THAT(host.storage.files, IsEmpty());
+    EXPECT_THAT(host.recorder.lines, Each(Not(HasSubstr("secret-word"))));
 
     host.device.documentUrl.clear();
     AccountService::SignInWithEmail("a@b.c", "123456");
