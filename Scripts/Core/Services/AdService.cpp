@@ -67,7 +67,12 @@ bool AdService::IsRewardedReady() {
 void AdService::ShowRewarded(Handle<Component> host, std::function<void(bool)> onDone) {
     const bool mayShow = host && !isShowing;
     if (mayShow && HasSdk()) {
-        const auto showing = std::make_shared<Showing>(std::move(onDone));
+        // A real advertisement may end after the screen that asked for it has gone, and it then tells no one.
+        auto toScreen = [host, onDone = std::move(onDone)](bool earned) {
+            if (onDone && host)
+                onDone(earned);
+        };
+        const auto showing = std::make_shared<Showing>(std::move(toScreen));
         AdMobService::ShowRewarded([showing](bool earned) { showing->Complete(earned); });
     } else if (mayShow && placeholder) {
         host->StartRoutine(PlaceholderAd(std::move(onDone)));

@@ -21,8 +21,8 @@ public:
 
     static bool IsRewardedReady();
     static bool IsShowing() { return isShowing; }
-    // `onDone` learns once whether the reward was earned. A real advertisement may end after `host` has gone; the
-    // placeholder ends with `host`, without calling back.
+    // `onDone` learns once whether the reward was earned, unless `host` has gone by then: a real advertisement may
+    // outlive it, and the placeholder ends with it.
     static void ShowRewarded(Engine::Handle<Engine::Component> host, std::function<void(bool)> onDone);
 
 private:

@@ -148,8 +148,8 @@ Routine RankedService::FindMatchRoutine(PlayerProfile& profile, std::function<vo
         onMatched();
 }
 
-void RankedService::ReportResult(Host, PlayerProfile& profile, float score, TextHandler onText) {
-    ResultReport::Send(profile, score, std::move(onText));
+void RankedService::ReportResult(Host host, PlayerProfile& profile, float score, TextHandler onText) {
+    ResultReport::Send(host, profile, score, std::move(onText));
 }
 
 } // namespace Tavrin::Core

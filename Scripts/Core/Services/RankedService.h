@@ -23,7 +23,8 @@ public:
     static void CancelSearch();
     static bool Searching() { return searching; }
 
-    // Hands `onText` one line about the new rating. The report runs to its end even when `host` is gone by then.
+    // Hands `onText` one line about the new rating. The report runs to its end even when `host` is gone by then: the
+    // rating is saved, and the line is dropped.
     static void ReportResult(Host host, Data::PlayerProfile& profile, float score, TextHandler onText);
 
 private:

@@ -85,12 +85,12 @@ std::string FormatElo(int delta, int oldElo, int newElo) {
 
 } // namespace
 
-ResultReport::ResultReport(PlayerProfile& sharedProfile, float matchScore, TextHandler textHandler)
-    : profile(sharedProfile), score(matchScore), onText(std::move(textHandler)), oldElo(profile.rank),
+ResultReport::ResultReport(Host screen, PlayerProfile& sharedProfile, float matchScore, TextHandler textHandler)
+    : host(screen), profile(sharedProfile), score(matchScore), onText(std::move(textHandler)), oldElo(profile.rank),
       opponentElo(MatchContext::OpponentElo), session(AccountService::Session()) {}
 
-void ResultReport::Send(PlayerProfile& profile, float score, TextHandler onText) {
-    const ResultReport report(profile, score, std::move(onText));
+void ResultReport::Send(Host host, PlayerProfile& profile, float score, TextHandler onText) {
+    const ResultReport report(host, profile, score, std::move(onText));
     const auto url = Backend::ApiUrl("report.php");
     if (!url || !AccountService::IsSignedIn() || MatchContext::MatchToken.empty()) {
         report.RateOnDevice();
@@ -147,7 +147,7 @@ void ResultReport::RateOnDevice() const {
 }
 
 void ResultReport::Show(int delta, int newElo) const {
-    if (onText)
+    if (onText && host)
         onText(FormatElo(delta, oldElo, newElo));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Foundation/Routine.h"
+#include "Engine/Scene/Component.h"
 #include "Scripts/Data/PlayerProfile.h"
 
 #include <functional>
@@ -13,13 +14,14 @@ namespace Tavrin::Core {
 // because the next match may have begun by the time it ends.
 class ResultReport {
 public:
+    using Host = Engine::Handle<Engine::Component>;
     using TextHandler = std::function<void(const std::string&)>;
 
-    // `onText` may be empty.
-    static void Send(Data::PlayerProfile& profile, float score, TextHandler onText);
+    // `onText` may be empty. It is called only while `host`, the screen that shows the line, is still there.
+    static void Send(Host host, Data::PlayerProfile& profile, float score, TextHandler onText);
 
 private:
-    ResultReport(Data::PlayerProfile& sharedProfile, float matchScore, TextHandler textHandler);
+    ResultReport(Host screen, Data::PlayerProfile& sharedProfile, float matchScore, TextHandler textHandler);
 
     static Engine::Routine ReportRoutine(ResultReport report, std::string url, std::string body);
 
@@ -29,6 +31,7 @@ private:
     void RateOnDevice() const;
     void Show(int delta, int newElo) const;
 
+    Host host;
     Data::PlayerProfile& profile;
     float score;
     TextHandler onText;

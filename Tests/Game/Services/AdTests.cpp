@@ -121,15 +121,25 @@ TEST_F(SdkAdTest, AnAdThatOutlivesItsScreenEndsWithoutTouchingIt) {
     FinishSetUp();
     const auto ad = Deliver();
     const auto screen = NewScreen();
-    AdService::ShowRewarded(screen, Callback(screen.Get(), [](auto&, bool) { FAIL(); }));
+    Show(screen);
     ReloadScene();
+    ad->reward(1, "coins");
     ad->OnClosed.Raise();
+    EXPECT_THAT(outcomes, IsEmpty());
     EXPECT_FALSE(AdService::IsShowing());
 
     Deliver();
     Show(screen);
     EXPECT_THAT(outcomes, ElementsAre(false));
     EXPECT_TRUE(AdService::IsRewardedReady());
+}
+
+TEST_F(SdkAdTest, AnAdEndsOnceSoWhatItsScreenDoesThenStands) {
+    FinishSetUp();
+    const auto ad = Deliver();
+    AdService::ShowRewarded(NewScreen(), [](bool) { CameraController::InteractionEnabled = false; });
+    ad->OnClosed.Raise();
+    EXPECT_FALSE(CameraController::InteractionEnabled || AdService::IsShowing());
 }
 
 TEST_F(SdkAdTest, AFailedLoadIsTriedAgainOnlyByTheNextShow) {

@@ -199,12 +199,12 @@ TEST_F(RankedTest, AReportOutlivesItsScreenAndTheNextMatchsContext) {
     backend.StoreSession();
     MatchContext::MatchToken = "match";
     MatchContext::OpponentElo = 1200;
-    const auto screen = NewScreen();
-    RankedService::ReportResult(screen, Profile(), 1, Callback(screen.Get(), [](auto&, auto&) { FAIL(); }));
+    Report(1);
     MatchContext::Clear();
     ReloadScene();
     backend.Answer(503);
     EXPECT_EQ(StoredProfile().rank, 1024);
+    EXPECT_THAT(texts, IsEmpty()) << "the screen for the line has gone";
 }
 
 TEST_F(RankedTest, AReportLeavesAnotherAccountsRatingAlone) {
