@@ -2,7 +2,6 @@
 
 #include "Engine/Foundation/Strings.h"
 #include "Engine/Graphics/Resources.h"
-#include "Engine/Platform/Screen.h"
 #include "Engine/Scene/Time.h"
 #include "Scripts/Core/Match/MatchContext.h"
 #include "Scripts/Core/Presentation/AudioManager.h"
@@ -73,12 +72,6 @@ void HomeScreen::BuildCoinsChip(const MenuLayout& layout) {
                           .color = UiKit::Gold,
                           .sprite = UiKit::CircleSprite()});
     coinsText = chip.Text("Amount", "0", {.at = {28, 2}, .size = {180, 60}, .font = 40, .shadow = 3});
-
-    // It hangs from the corner of the safe area, so that no notch hides it.
-    LayoutRect* rect = panel.Owner().Get<LayoutRect>();
-    const auto hang = [rect] { rect->anchorMin = rect->anchorMax = Screen::SafeArea().max / Screen::Size(); };
-    hang();
-    Screen::OnResized().Subscribe(rect, hang);
 }
 
 void HomeScreen::BuildDestinations(const MenuLayout& layout) {
@@ -146,7 +139,8 @@ void HomeScreen::RefreshAuthButton() {
 
 void HomeScreen::OnPracticePressed() {
     Core::MatchContext::Clear();
-    onPlay();
+    if (onPlay)
+        onPlay();
 }
 
 void HomeScreen::OnAuthPressed() {

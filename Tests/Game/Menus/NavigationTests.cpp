@@ -147,13 +147,6 @@ TEST_F(Home, AGuestsSignInButtonPulses) {
     EXPECT_NEAR(*std::max_element(widths.begin(), widths.end()), 560 * 1.05f, 0.1f);
 }
 
-TEST_F(Home, TheCoinsMoveOutFromUnderANotch) {
-    EnterAsGuest();
-    EXPECT_EQ(RectOf("CoinsChip").Centre(), Vec2(1080 - 185, 1920 - 80));
-    Screen::Resize({.size = {1080, 1920}, .insets = {.top = 130}});
-    EXPECT_NEAR(RectOf("CoinsChip").Centre().y, 1920 - 130 - 80, 0.1f);
-}
-
 TEST_F(Lobby, ACancelledSearchStartsNothingAndAFoundOpponentCannotBeEscaped) {
     EnterAsGuest();
     Tap("RankedButton");
