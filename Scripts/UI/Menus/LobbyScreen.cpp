@@ -63,7 +63,8 @@ void LobbyScreen::HandleMatchFound() {
 
 Routine LobbyScreen::StartRankedAfterReveal() {
     co_await RealSeconds{RevealPause};
-    onPlayRanked();
+    if (onPlayRanked)
+        onPlayRanked();
 }
 
 void LobbyScreen::OnLobbyCancelPressed() {
