@@ -17,7 +17,7 @@ namespace {
 // A line's measure includes room for accents and tails, which capitals leave empty.
 constexpr float EmptyEmsAboveAndBelow = 0.15f;
 
-// The part of the screen that a text's letters or a button cover.
+// The part of the screen that a text's letters, a button or a picture cover.
 struct Mark {
     const SceneObject* object;
     Rect area;
@@ -52,6 +52,8 @@ void Collect(const SceneObject& object, std::optional<Rect> mask, std::vector<Ma
     if (const Text* text = object.Get<Text>(); text && text->IsEnabled() && !text->content.empty())
         add(InkOf(*text), text);
     if (object.Get<Button>() && object.Get<Graphic>()->color.a > 0.01f)
+        add(AreaOf(object), nullptr);
+    else if (const Image* image = object.Get<Image>(); image && image->keepsAspect && image->IsEnabled())
         add(AreaOf(object), nullptr);
     if (const LayoutRect* rect = object.Get<LayoutRect>(); rect && rect->masksChildren)
         mask = AreaOf(object);

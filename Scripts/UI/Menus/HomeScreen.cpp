@@ -21,6 +21,15 @@ using Core::AccountService;
 namespace {
 
 constexpr double PulseDepth = 0.05;
+
+constexpr Vec2 BadgeAt{-190, -770};
+constexpr Vec2 BadgeSize{58, 58};
+constexpr Vec2 RankAt{40, -770};
+constexpr Vec2 RankBox{500, 52};
+constexpr float RankFont = 36;
+// The rank line is centred in a box that reaches under the badge, so a long line is set smaller to stay clear of it.
+constexpr float RankGapToBadge = 10;
+constexpr float RankLineRoom = 2 * (RankAt.x - (BadgeAt.x + BadgeSize.x / 2) - RankGapToBadge);
 constexpr double PulseRadiansPerSecond = 5.0;
 
 struct AuthLook {
@@ -45,9 +54,9 @@ void HomeScreen::BuildHome(SceneObject& canvas) {
                                  {.at = {0, 245}, .size = {900, 44}, .font = 30, .color = UiKit::Gold, .shadow = 3});
     BuildCoinsChip(layout);
     BuildDestinations(layout);
-    rankBadge = layout.Picture(
-        "RankBadge", {.at = {-190, -770}, .size = {58, 58}, .sprite = Resources::LoadSprite("Art/units/badge")});
-    rankText = layout.Text("RankText", "", {.at = {40, -770}, .size = {500, 52}, .font = 36, .shadow = 3});
+    rankBadge = layout.Picture("RankBadge",
+                               {.at = BadgeAt, .size = BadgeSize, .sprite = Resources::LoadSprite("Art/units/badge")});
+    rankText = layout.Text("RankText", "", {.at = RankAt, .size = RankBox, .font = RankFont, .shadow = 3});
     recordText = layout.Text(
         "Record", "", {.at = {0, -822}, .size = {1000, 44}, .font = 27, .color = {0.65f, 0.7f, 0.78f, 1}, .shadow = 3});
 
@@ -114,8 +123,16 @@ void HomeScreen::RefreshHome() {
     const auto rank = Data::RankTiers::GetRank(profile.rank);
     rankText->content = fmt::format("{}   ·   {} ELO", rank.Name, profile.rank);
     rankText->color = rankBadge->color = rank.Color;
+    FitBesideBadge(*rankText);
     recordText->content = fmt::format("WINS {}   ·   LOSSES {}", profile.wins, profile.losses);
     RefreshAuthButton();
+}
+
+void HomeScreen::FitBesideBadge(Text& line) {
+    line.style.fontSize = RankFont;
+    const TextLayout& layout = line.LayoutIn(RankBox);
+    if (const float width = layout.Size().x; width > RankLineRoom)
+        line.style.fontSize = layout.FontSize() * RankLineRoom / width;
 }
 
 void HomeScreen::ClaimDailyBonus() {

@@ -21,6 +21,7 @@ private:
 
     void RefreshHome();
     void ClaimDailyBonus();
+    static void FitBesideBadge(Engine::Text& line);
     void RefreshAuthButton();
 
     void OnRankedPressed() { menus.ShowLobby(); }
