@@ -5,6 +5,7 @@
 #include "Scripts/Data/MetaGame.h"
 #include "Scripts/Data/TrophyRoad.h"
 #include "Tests/Game/Menus/MenuTest.h"
+#include "Tests/Support/TextFit.h"
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -20,9 +21,24 @@ using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-// A new player's first session, tap by tap, and the next start of the game.
-class Journey : public MenuTest {
+struct Display {
+    const char* name;
+    Window window;
+};
+
+// A new player's first session, tap by tap, and the next start of the game, on a phone of common shape and on a tall
+// one with a notch. Every screen and overlay on the way is checked for texts that do not fit, and with
+// TAVRIN_SCREENSHOTS set it is also saved as a picture.
+class Journey : public MenuTest, public testing::WithParamInterface<Display> {
 protected:
+    Journey() { host.window = GetParam().window; }
+
+    void Look(const std::string& stop, const std::string& root) {
+        EXPECT_EQ(MisplacedTexts(Find(root)), Texts{}) << stop;
+        Screenshot(fmt::format("{}-journey-{}", GetParam().name, stop));
+    }
+    void LookAtScreen(const std::string& stop) { Look(stop, OpenScreens().back()); }
+
     // Selects a card of the hand that the energy at the start pays for, and places it on the home rows.
     void PlayAnAffordableCard() {
         const Core::CardHand& hand = *Player(Team::Blue).CardHand();
@@ -50,16 +66,25 @@ protected:
         EXPECT_EQ(OpenScreens(), Texts{"HomeScreen"});
     }
 
-    void PlayRankedAndWin() {
+    // Looks at the lobby and at the game-over panel when it is told to.
+    void PlayRankedAndWin(bool look = false) {
         Tap("RankedButton");
         ASSERT_TRUE(host.RunUntil([] { return !IsShown("CancelButton"); }, 5));
         EXPECT_THAT(TextOf("LobbyScreen/Opponent"), EndsWith("   ·   BOT"));
+        if (look)
+            LookAtScreen("opponent-found");
         AwaitMatch();
         EXPECT_TRUE(Core::MatchContext::IsRanked);
         const int rating = Profile().rank;
         WinTheMatch();
         EXPECT_GT(Profile().rank, rating);
         EXPECT_THAT(TextOf("RewardsText"), HasSubstr("ELO"));
+        if (look) {
+            // A guest's doubled ranked rewards are the longest that the panel shows.
+            Tap("DoubleButton");
+            WatchAd();
+            Look("ranked-won-doubled", "GameOverPanel");
+        }
         GoHome();
     }
 
@@ -99,29 +124,37 @@ protected:
     }
 };
 
-TEST_F(Journey, ANewPlayersFirstSessionIsAllThereOnTheNextStart) {
+TEST_P(Journey, ANewPlayersFirstSessionIsAllThereOnTheNextStart) {
     Launch();
     EXPECT_EQ(OpenScreens(), Texts{"LoginScreen"});
+    LookAtScreen("login");
     Tap("GuestButton");
     EXPECT_EQ(OpenScreens(), Texts{"HomeScreen"});
     EXPECT_EQ(TextOf("HomeScreen/DailyBonus"), "DAILY BONUS +50 COINS   ·   DAY 1");
     EXPECT_EQ(TextOf("HomeScreen/Amount"), "300");
+    LookAtScreen("home-bonus");
 
     // The first match teaches, and its rewards are doubled by an advertisement.
     Tap("PlayButton");
     EXPECT_THAT(TextOf("TutorialHint"), StartsWith("WELCOME TO THE ARENA!"));
+    Look("tutorial-first-hint", "TutorialHint");
     AwaitMatch();
     PlayAnAffordableCard();
     EXPECT_THAT(TextOf("TutorialHint"), StartsWith("TOWERS PAINT"));
+    Look("tutorial-last-hint", "TutorialHint");
     host.RunFor(7.1f);
     EXPECT_FALSE(IsShown("TutorialHint"));
     const int earned = WinTheMatch();
     EXPECT_GT(earned, 0);
     const int beforeDoubling = Profile().coins;
+    Look("tutorial-won", "GameOverPanel");
     Tap("DoubleButton");
+    host.RunFor(1);
+    Look("advertisement", "AdOverlay");
     WatchAd();
     EXPECT_EQ(Profile().coins - beforeDoubling, earned);
     EXPECT_FALSE(IsShown("DoubleButton"));
+    Look("tutorial-doubled", "GameOverPanel");
     GoHome();
     EXPECT_EQ(TextOf("HomeScreen/Amount"), std::to_string(Profile().coins));
     EXPECT_EQ(TextOf("HomeScreen/Record"), "WINS 1   ·   LOSSES 0");
@@ -133,12 +166,14 @@ TEST_F(Journey, ANewPlayersFirstSessionIsAllThereOnTheNextStart) {
     EXPECT_EQ(Profile().coins, coins - Data::MetaGame::PackCost);
     ASSERT_TRUE(host.RunUntil([] { return IsPressable("BuyButton"); }, 20));
     EXPECT_TRUE(IsShown("PackSlot2"));
+    LookAtScreen("pack-bought");
     Tap("AdPackButton");
     WatchAd();
     ASSERT_TRUE(host.RunUntil([] { return IsPressable("BuyButton"); }, 20));
     EXPECT_TRUE(IsShown("PackSlot2"));
     EXPECT_EQ(TextOf("AdPackButton"), "FREE (AD)  ·  2 LEFT");
     EXPECT_EQ(Profile().coins, coins - Data::MetaGame::PackCost);
+    LookAtScreen("free-pack");
     Tap("ShopScreen/CloseButton");
 
     // The deck: a card out by a tap on a row reached with the wheel, a card in by a tap on a row reached by dragging,
@@ -151,15 +186,17 @@ TEST_F(Journey, ANewPlayersFirstSessionIsAllThereOnTheNextStart) {
     Tap(DragAwayAndBackTo(joining));
     EXPECT_EQ(TextOf("DeckScreen/Hint"), "5/8 BATTLE CARDS — TAP TO SWAP, i FOR DETAILS");
     EXPECT_EQ(StoredProfile().deck.back(), joining);
+    LookAtScreen("deck");
     Tap("Row_" + joining + "/InfoButton");
     EXPECT_EQ(TextOf("CardInfoScreen/Title"), Strings::ToUpper(joining));
     EXPECT_THAT(TextOf("CardInfoScreen/Level"), StartsWith("LEVEL "));
+    Look("card-info", "CardInfoScreen");
     Tap("CardInfoScreen/CloseButton");
     Tap("DeckScreen/CloseButton");
     const Texts deck = Profile().deck;
 
     // Ranked wins against generated opponents, until the first milestone of the trophy road is reached.
-    PlayRankedAndWin();
+    PlayRankedAndWin(true);
     for (int match = 0; match < 12 && Profile().bestElo < Data::TrophyRoad::Tiers[0].elo; ++match)
         PlayRankedAndWin();
     ASSERT_GE(Profile().bestElo, Data::TrophyRoad::Tiers[0].elo);
@@ -173,11 +210,13 @@ TEST_F(Journey, ANewPlayersFirstSessionIsAllThereOnTheNextStart) {
     Tap(fmt::format("Quest{}/Claim", quest));
     EXPECT_THAT(TextOf("QuestsScreen/Status"), EndsWith(" COINS!"));
     EXPECT_EQ(TextOf(fmt::format("Quest{}/Progress", quest)), "CLAIMED");
+    LookAtScreen("quest-claimed");
     Tap("QuestsScreen/CloseButton");
 
     Tap("TrophyButton");
     Tap("Tier0/Claim");
     EXPECT_EQ(TextOf("TrophyScreen/Status"), "+100 COINS!");
+    LookAtScreen("trophy-claimed");
     Tap("TrophyScreen/CloseButton");
     const Data::PlayerProfile session = Profile();
     const std::string homeCoins = TextOf("HomeScreen/Amount");
@@ -209,7 +248,22 @@ TEST_F(Journey, ANewPlayersFirstSessionIsAllThereOnTheNextStart) {
     Tap("TrophyButton");
     EXPECT_EQ(TextOf("Tier0/Reward"), "CLAIMED");
     EXPECT_FALSE(IsShown("Tier0/Claim"));
+    Tap("TrophyScreen/CloseButton");
+    LookAtScreen("home-again");
+
+    // Without a backend the community screens stay empty, and say so.
+    for (const std::string button : {"BoardButton", "GuildButton", "FriendsButton"}) {
+        Tap(button);
+        host.RunFor(1);
+        LookAtScreen(button);
+        Tap(OpenScreens().back() + "/CloseButton");
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(On, Journey,
+                         testing::Values(Display{"Standard", {.size = {1080, 1920}}},
+                                         Display{"Tall", {.size = {1080, 2400}, .insets = {.top = 130, .bottom = 60}}}),
+                         [](const auto& display) { return display.param.name; });
 
 } // namespace
 } // namespace Tavrin::Tests
