@@ -23,9 +23,8 @@ void LoginScreen::BuildLogin(SceneObject& canvas) {
                   {.at = {0, 75}, .size = {640, 125}, .font = 42, .color = {0.26f, 0.52f, 0.96f, 1}},
                   Callback(this, &LoginScreen::OnGoogleSignInPressed));
     layout.Text("Or", "— OR —", {.at = {0, -25}, .size = {400, 44}, .font = 30, .color = UiKit::TextDim});
-    emailInput = layout.CreateInput("EmailInput", "EMAIL", {0, -115}, ContentType::EmailAddress, {640, 92});
-    passwordInput =
-        layout.CreateInput("PasswordInput", "PASSWORD (6+ CHARACTERS)", {0, -222}, ContentType::Password, {640, 92});
+    emailInput = layout.CreateInput("EmailInput", "EMAIL", {0, -115}, false);
+    passwordInput = layout.CreateInput("PasswordInput", "PASSWORD (6+ CHARACTERS)", {0, -222}, true);
     layout.Button("EmailButton", "SIGN IN WITH EMAIL",
                   {.at = {0, -338}, .size = {640, 112}, .font = 38, .color = {0.24f, 0.6f, 0.44f, 1}},
                   Callback(this, &LoginScreen::OnEmailSignInPressed));

@@ -4,9 +4,13 @@
 #include "Scripts/Core/Presentation/AudioManager.h"
 
 namespace Tavrin::UI {
+
+using namespace Engine;
+
 namespace {
 
 constexpr std::size_t InputCharacterLimit = 64;
+constexpr Vec2 SignInBoxSize{640, 92};
 
 MenuLayout::Action AfterClick(MenuLayout::Action action, float volume) {
     return [action = std::move(action), volume] {
@@ -16,8 +20,6 @@ MenuLayout::Action AfterClick(MenuLayout::Action action, float volume) {
 }
 
 } // namespace
-
-using namespace Engine;
 
 void MenuLayout::Backdrop(Vec2 at, Vec2 size) const {
     UiKit::CreatePanel(parent, "Panel", {.at = at, .size = size, .color = UiKit::PanelDark, .catchesPointer = false});
@@ -81,6 +83,11 @@ InputField& MenuLayout::CreateInput(std::string name, std::string placeholder, V
     field.characterLimit = InputCharacterLimit;
     field.contentType = contentType;
     return field;
+}
+
+InputField& MenuLayout::CreateInput(std::string name, std::string placeholder, Vec2 pos, bool isPassword) const {
+    return CreateInput(std::move(name), std::move(placeholder), pos,
+                       isPassword ? ContentType::Password : ContentType::EmailAddress, SignInBoxSize);
 }
 
 } // namespace Tavrin::UI

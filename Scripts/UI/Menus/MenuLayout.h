@@ -48,6 +48,8 @@ public:
 
     Engine::InputField& CreateInput(std::string name, std::string placeholder, Engine::Vec2 pos,
                                     Engine::ContentType contentType, Engine::Vec2 size) const;
+    // A box for signing in: a password when `isPassword` is set, else an e-mail address.
+    Engine::InputField& CreateInput(std::string name, std::string placeholder, Engine::Vec2 pos, bool isPassword) const;
 
 private:
     Engine::SceneObject& parent;

@@ -1,5 +1,5 @@
-#include "Engine/Platform/Screen.h"
 #include "Engine/Scene/Time.h"
+#include "Engine/Ui/InputField.h"
 #include "Scripts/Core/Match/MatchContext.h"
 #include "Scripts/Core/Presentation/CameraController.h"
 #include "Scripts/Core/Services/AccountService.h"
@@ -72,6 +72,8 @@ TEST_F(Login, AFailureIsExplainedUnlessThePlayerCancelled) {
     Tap("AuthButton");
     EXPECT_EQ(TextOf("LoginScreen/Status"), "");
     EXPECT_EQ(TextOf("EmailInput"), "player@arena.test");
+    TypeInto("EmailInput", std::string(60, 'x'));
+    EXPECT_EQ(Find("EmailInput").Get<InputField>()->Value().size(), 64u) << "a box takes 64 characters at most";
     EXPECT_EQ(AccountService::Mode(), "guest");
 }
 
