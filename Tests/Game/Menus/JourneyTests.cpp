@@ -21,11 +21,6 @@ using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-struct Display {
-    const char* name;
-    Window window;
-};
-
 // A new player's first session, tap by tap, and the next start of the game, on a phone of common shape and on a tall
 // one with a notch. Every screen and overlay on the way is checked for texts that do not fit, and with
 // TAVRIN_SCREENSHOTS set it is also saved as a picture.
@@ -260,10 +255,7 @@ TEST_P(Journey, ANewPlayersFirstSessionIsAllThereOnTheNextStart) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(On, Journey,
-                         testing::Values(Display{"Standard", {.size = {1080, 1920}}},
-                                         Display{"Tall", {.size = {1080, 2400}, .insets = {.top = 130, .bottom = 60}}}),
-                         [](const auto& display) { return display.param.name; });
+INSTANTIATE_TEST_SUITE_P(On, Journey, testing::ValuesIn(Displays), Display::NameOf);
 
 } // namespace
 } // namespace Tavrin::Tests

@@ -11,11 +11,6 @@ namespace {
 
 using namespace Engine;
 
-struct Display {
-    const char* name;
-    Window window;
-};
-
 // Tours the menus on one display and checks that every text fits. With TAVRIN_SCREENSHOTS set it also saves a picture
 // at every stop.
 class MenuFit : public MenuTest, public testing::WithParamInterface<Display> {
@@ -137,10 +132,7 @@ TEST_P(MenuFit, TheLongestNumbersAndMessagesFit) {
     TourShopAndLobby("extreme");
 }
 
-INSTANTIATE_TEST_SUITE_P(On, MenuFit,
-                         testing::Values(Display{"Standard", {.size = {1080, 1920}}},
-                                         Display{"Tall", {.size = {1080, 2400}, .insets = {.top = 130, .bottom = 60}}}),
-                         [](const auto& display) { return display.param.name; });
+INSTANTIATE_TEST_SUITE_P(On, MenuFit, testing::ValuesIn(Displays), Display::NameOf);
 
 } // namespace
 

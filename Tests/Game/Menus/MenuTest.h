@@ -1,12 +1,30 @@
 #pragma once
 
+#include "Engine/Platform/Screen.h"
 #include "Scripts/Data/ProfileService.h"
 #include "Tests/Game/GameTest.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 namespace Tavrin::Tests {
+
+// A phone on which the menus are looked at.
+struct Display {
+    const char* name;
+    Engine::Window window;
+
+    // Names a case of a test that runs on each display.
+    static std::string NameOf(const testing::TestParamInfo<Display>& info) { return info.param.name; }
+};
+
+// One of common shape, and a tall one with a notch.
+inline const Display Displays[] = {
+    {"Standard", {.size = {1080, 1920}}},
+    {"Tall", {.size = {1080, 2400}, .insets = {.top = 130, .bottom = 60}}},
+};
 
 // The whole game, opened on its menus.
 class MenuTest : public GameTest {
