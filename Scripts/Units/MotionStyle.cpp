@@ -30,8 +30,10 @@ constexpr float SteepestHoverLean = 12.0f;
 constexpr float HoverLift = 0.1f;
 constexpr float HoverSway = 0.12f;
 
+// A style that is not in the table walks as a waddle.
 const Gait& GaitOf(MotionStyle style) {
-    return Gaits.at(static_cast<std::size_t>(style));
+    const auto index = static_cast<std::size_t>(style);
+    return index < Gaits.size() ? Gaits[index] : Gaits.front();
 }
 
 } // namespace
