@@ -66,11 +66,13 @@ void TowerShooter::OnStart() {
     DetermineFacingDirection();
     if (unitComponent && unitComponent->CardData() && unitComponent->CardData()->attackCooldown > 0.0f)
         fireRate = unitComponent->CardData()->attackCooldown;
+    isInitialized = true;
     fireTimer = firstShotDelay;
 }
 
 void TowerShooter::OnFrame(float dt) {
-    if (!unitComponent || !unitComponent->IsAlive() || !GameManager::AllowsPlay(GameManager::Instance()))
+    if (!isInitialized || !unitComponent || !unitComponent->IsAlive() ||
+        !GameManager::AllowsPlay(GameManager::Instance()))
         return;
     fireTimer -= dt;
     if (fireTimer <= 0.0f) {

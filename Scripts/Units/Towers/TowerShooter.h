@@ -55,6 +55,7 @@ private:
     Engine::Handle<Core::TerritorySystem> territorySystem;
     Engine::Handle<Unit> unitComponent;
     float fireTimer = 0.0f;
+    bool isInitialized = false;
     Engine::Handle<Engine::SceneObject> visual;
     Engine::Vec2 visualRestPos{0, 0};
     Engine::Vec2 visualRestScale{1, 1};

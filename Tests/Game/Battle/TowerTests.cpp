@@ -59,6 +59,51 @@ TEST_F(Towers, AFanOfOnePelletFiresStraightAhead) {
     EXPECT_THAT(Headings(), ElementsAre(0));
 }
 
+// A quarter of a second before the first shot: the scan sways, the pulse breathes and the telegraph swells.
+TEST_F(Towers, IdleAndSwellAsTheirTemplatesSay) {
+    struct Feel {
+        const char* name;
+        float rotation;
+        float scale;
+    };
+    const float time = 0.75f;
+    const Feel feels[] = {
+        {"Gun Tower", 8 * std::sin(1.3f * time), 1},
+        {"Bastion Tower", 0, 1},
+        {"Cannon Tower", 0, 1.045f},
+        {"Volley Tower", 0, (1 + 0.03f * std::sin(2.2f * time)) * 1.045f},
+    };
+    std::vector<std::pair<const SceneObject*, Vec2>> visuals;
+    int column = 0;
+    for (const Feel& feel : feels) {
+        const SceneObject& visual = *Spawn(feel.name, Team::Blue, {column += 4, 1}).Owner().Children().front();
+        visuals.emplace_back(&visual, visual.transform.scale);
+    }
+    for (int frame = 0; frame < 45; ++frame)
+        host.Step(time / 45);
+    for (std::size_t i = 0; i < visuals.size(); ++i) {
+        const auto [visual, restScale] = visuals[i];
+        EXPECT_NEAR(visual->transform.rotation, feels[i].rotation, 1e-3f) << feels[i].name;
+        EXPECT_NEAR(visual->transform.scale.x, restScale.x * feels[i].scale, 1e-4f) << feels[i].name;
+    }
+}
+
+TEST_F(Towers, KickBackAgainstTheirFacingDeepestAtAQuarterOfTheKick) {
+    const Units::Unit& up = Spawn("Cannon Tower", Team::Blue, {4, 1});
+    const Units::Unit& down = Spawn("Cannon Tower", Team::Red, {16, 37});
+    const Vec2& upKick = up.Owner().Children().front()->transform.position;
+    const Vec2& downKick = down.Owner().Children().front()->transform.position;
+    ASSERT_TRUE(host.RunUntil([] { return !Headings().empty(); }, 1.1f));
+    std::vector<float> depths{-upKick.y};
+    for (int frame = 0; frame < 40; ++frame) {
+        host.Step(0.35f / 40 * 1.0001f);
+        EXPECT_FLOAT_EQ(downKick.y, -upKick.y);
+        depths.push_back(-upKick.y);
+    }
+    EXPECT_NEAR(*std::max_element(depths.begin(), depths.end()), 0.3f, 0.01f);
+    EXPECT_EQ(upKick, Vec2(0, 0));
+}
+
 TEST_F(Towers, FaceByRowWhateverTheirSideAndFireOnTheCardsCooldown) {
     Spawn("Watch Tower", Team::Red, {3, 19});
     Spawn("Watch Tower", Team::Blue, {9, 20});
