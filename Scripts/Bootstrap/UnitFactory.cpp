@@ -26,35 +26,6 @@ constexpr float TowerArtScale = 1.6f;
 constexpr float TroopArtScale = 2.6f;
 
 using Slot = UnitFactory::Prefab UnitFactory::*;
-using ProjectileAdder = BaseProjectile& (*)(SceneObject&);
-using ShooterAdder = TowerShooter& (*)(SceneObject&);
-
-BaseProjectile& AddPellet(SceneObject& object) {
-    return object.Add<PelletProjectile>();
-}
-BaseProjectile& AddBullet(SceneObject& object) {
-    return object.Add<BulletProjectile>();
-}
-BaseProjectile& AddCannonball(SceneObject& object) {
-    return object.Add<CannonballProjectile>();
-}
-
-TowerShooter& Cannon(SceneObject& tower) {
-    return tower.Add<CannonTowerShooter>();
-}
-TowerShooter& Gun(SceneObject& tower) {
-    return tower.Add<GunTowerShooter>();
-}
-TowerShooter& Sniper(SceneObject& tower) {
-    return tower.Add<SniperTowerShooter>();
-}
-
-template <int Pellets, int Degrees>
-TowerShooter& Fan(SceneObject& tower) {
-    auto& shooter = tower.Add<ShotgunTowerShooter>();
-    shooter.ConfigureSpread(Pellets, Degrees);
-    return shooter;
-}
 
 enum class Outline { Square, Disc };
 
@@ -80,12 +51,26 @@ struct UnitFactory::TowerFeel {
 };
 
 struct UnitFactory::TowerRow {
+    using Builder = SceneObject& (UnitFactory::*)(std::string, SceneObject*, const std::string&, float) const;
+
+    static constexpr Builder Cannon = &UnitFactory::BuildTower<CannonTowerShooter>;
+    static constexpr Builder Gun = &UnitFactory::BuildTower<GunTowerShooter>;
+    static constexpr Builder Shotgun = &UnitFactory::BuildTower<ShotgunTowerShooter>;
+    static constexpr Builder Sniper = &UnitFactory::BuildTower<SniperTowerShooter>;
+
+    // Of a fan of pellets; none for the other kinds.
+    struct Spread {
+        int pellets = 0;
+        float degrees = 0.0f;
+    };
+
     Slot slot;
     const char* name;
     const char* artKey;
     float footprintScale;
-    ShooterAdder addShooter;
+    Builder build;
     Slot projectile;
+    Spread spread;
     TowerFeel feel;
 };
 
@@ -114,33 +99,33 @@ const F::ProjectileRow F::Projectiles[] = {
 };
 
 const F::TowerRow F::Towers[] = {
-    // kept in               name            art key          scale shooter       projectile
+    // kept in               name            art key          scale shooter           projectile              fan
     //   kick   seconds flash idle   telegraph
-    {&F::CannonTowerPrefab,  "CannonTower",  "tower_cannon",  1.8f, Cannon,       &F::CannonballPrefab,
+    {&F::CannonTowerPrefab,  "CannonTower",  "tower_cannon",  1.8f, TowerRow::Cannon,  &F::CannonballPrefab,   {},
         {0.3f,  0.35f,  1.6f, None,  true}},
-    {&F::GunTowerPrefab,     "GunTower",     "tower_gun",     1.8f, Gun,          &F::BulletPrefab,
+    {&F::GunTowerPrefab,     "GunTower",     "tower_gun",     1.8f, TowerRow::Gun,     &F::BulletPrefab,       {},
         {0.18f, 0.22f,  1.1f, Scan,  false}},
-    {&F::ShotgunTowerPrefab, "ShotgunTower", "tower_shotgun", 1.8f, Fan<6, 30>,   &F::PelletPrefab,
+    {&F::ShotgunTowerPrefab, "ShotgunTower", "tower_shotgun", 1.8f, TowerRow::Shotgun, &F::PelletPrefab,       {},
         {0.22f, 0.25f,  1.3f, None,  false}},
-    {&F::SniperTowerPrefab,  "SniperTower",  "tower_sniper",  1.8f, Sniper,       &F::SniperBulletPrefab,
+    {&F::SniperTowerPrefab,  "SniperTower",  "tower_sniper",  1.8f, TowerRow::Sniper,  &F::SniperBulletPrefab, {},
         {0.26f, 0.3f,   1.2f, Scan,  true}},
-    {&F::SentryTowerPrefab,  "SentryTower",  "tower_sentry",  0.9f, Fan<3, 18>,   &F::PelletPrefab,
+    {&F::SentryTowerPrefab,  "SentryTower",  "tower_sentry",  0.9f, TowerRow::Shotgun, &F::PelletPrefab,       {3, 18},
         {0.12f, 0.15f,  0.8f, Scan,  false}},
-    {&F::WatchTowerPrefab,   "WatchTower",   "tower_watch",   0.9f, Sniper,       &F::lightBoltPrefab,
+    {&F::WatchTowerPrefab,   "WatchTower",   "tower_watch",   0.9f, TowerRow::Sniper,  &F::lightBoltPrefab,    {},
         {0.1f,  0.15f,  0.7f, Scan,  false}},
-    {&F::HornetTowerPrefab,  "HornetTower",  "tower_hornet",  1.8f, Fan<2, 6>,    &F::PelletPrefab,
+    {&F::HornetTowerPrefab,  "HornetTower",  "tower_hornet",  1.8f, TowerRow::Shotgun, &F::PelletPrefab,       {2, 6},
         {0.08f, 0.12f,  0.8f, Pulse, false}},
-    {&F::FlakTowerPrefab,    "FlakTower",    "tower_flak",    1.8f, Fan<8, 70>,   &F::PelletPrefab,
+    {&F::FlakTowerPrefab,    "FlakTower",    "tower_flak",    1.8f, TowerRow::Shotgun, &F::PelletPrefab,       {8, 70},
         {0.24f, 0.25f,  1.4f, None,  false}},
-    {&F::BurstTowerPrefab,   "BurstTower",   "tower_burst",   1.8f, Gun,          &F::BulletPrefab,
+    {&F::BurstTowerPrefab,   "BurstTower",   "tower_burst",   1.8f, TowerRow::Gun,     &F::BulletPrefab,       {},
         {0.16f, 0.2f,   1.1f, Pulse, false}},
-    {&F::RailgunTowerPrefab, "RailgunTower", "tower_railgun", 1.8f, Sniper,       &F::railBoltPrefab,
+    {&F::RailgunTowerPrefab, "RailgunTower", "tower_railgun", 1.8f, TowerRow::Sniper,  &F::railBoltPrefab,     {},
         {0.3f,  0.35f,  1.3f, Scan,  true}},
-    {&F::BastionTowerPrefab, "BastionTower", "tower_bastion", 1.8f, Fan<4, 40>,   &F::PelletPrefab,
+    {&F::BastionTowerPrefab, "BastionTower", "tower_bastion", 1.8f, TowerRow::Shotgun, &F::PelletPrefab,       {4, 40},
         {0.1f,  0.2f,   1.0f, None,  false}},
-    {&F::VolleyTowerPrefab,  "VolleyTower",  "tower_volley",  1.8f, Fan<12, 330>, &F::PelletPrefab,
+    {&F::VolleyTowerPrefab,  "VolleyTower",  "tower_volley",  1.8f, TowerRow::Shotgun, &F::PelletPrefab,       {12, 330},
         {0.2f,  0.3f,   1.5f, Pulse, true}},
-    {&F::MortarTowerPrefab,  "MortarTower",  "tower_mortar",  1.8f, Cannon,       &F::CannonballPrefab,
+    {&F::MortarTowerPrefab,  "MortarTower",  "tower_mortar",  1.8f, TowerRow::Cannon,  &F::CannonballPrefab,   {},
         {0.36f, 0.45f,  1.8f, None,  true}},
 };
 
@@ -166,16 +151,39 @@ const F::TroopRow F::Troops[] = {
 
 UnitFactory::UnitFactory(SceneObject& root) : templateRoot(root) {
     TilePrefab = BuildTile();
-    for (const ProjectileRow& row : Projectiles)
-        this->*row.slot = BuildProjectile(row);
-    for (const TowerRow& row : Towers)
-        this->*row.slot = BuildTower(row);
+    for (const ProjectileRow& row : Projectiles) {
+        this->*row.slot = BuildProjectile(row.name, row.outline == Disc ? CircleSprite : SquareSprite, row.scale,
+                                          row.speed, row.addProjectile, row.damage, row.splits);
+    }
+    for (const TowerRow& row : Towers) {
+        SceneObject& tower =
+            (this->*row.build)(row.name, (this->*row.projectile).Get(), row.artKey, row.footprintScale);
+        if (row.spread.pellets > 0)
+            tower.Get<ShotgunTowerShooter>()->ConfigureSpread(row.spread.pellets, row.spread.degrees);
+        this->*row.slot = tower;
+    }
+    for (const TowerRow& row : Towers) {
+        const TowerFeel& feel = row.feel;
+        SetTowerFeel(*(this->*row.slot), feel.kick, feel.duration, feel.flash, feel.idle, feel.telegraph);
+    }
     for (const TroopRow& row : Troops)
-        this->*row.slot = BuildTroop(row);
+        this->*row.slot = BuildTroop(row.name, row.scale, row.artKey, row.style);
 }
 
 const Sprite* UnitFactory::LoadArt(const std::string& path) {
     return Resources::LoadSprite("Art/" + path);
+}
+
+BaseProjectile& UnitFactory::AddPellet(SceneObject& object) {
+    return object.Add<PelletProjectile>();
+}
+
+BaseProjectile& UnitFactory::AddBullet(SceneObject& object) {
+    return object.Add<BulletProjectile>();
+}
+
+BaseProjectile& UnitFactory::AddCannonball(SceneObject& object) {
+    return object.Add<CannonballProjectile>();
 }
 
 const Sprite& UnitFactory::CreateSquareSprite() {
@@ -196,8 +204,9 @@ SpriteRenderer& UnitFactory::AddVisual(SceneObject& object, const Sprite& sprite
     return visual.Add<SpriteRenderer>(&sprite, UnitSortingOrder);
 }
 
-void UnitFactory::SetTowerFeel(const SceneObject& tower, const TowerFeel& feel) {
-    tower.Get<TowerShooter>()->ConfigureFeedback(feel.kick, feel.duration, feel.flash, feel.idle, feel.telegraph);
+void UnitFactory::SetTowerFeel(const SceneObject& tower, float kick, float duration, float flash,
+                               TowerShooter::IdleStyle idle, bool telegraph) {
+    tower.Get<TowerShooter>()->ConfigureFeedback(kick, duration, flash, idle, telegraph);
 }
 
 SceneObject& UnitFactory::CreateTemplate(std::string name) const {
@@ -212,15 +221,16 @@ SceneObject& UnitFactory::BuildTile() const {
     return tile;
 }
 
-SceneObject& UnitFactory::BuildProjectile(const ProjectileRow& row) const {
-    SceneObject& object = CreateTemplate(row.name);
-    object.transform.scale = Vec2(row.scale);
-    object.Add<SpriteRenderer>(row.outline == Disc ? &CircleSprite : &SquareSprite, ProjectileSortingOrder);
+SceneObject& UnitFactory::BuildProjectile(std::string name, const Sprite& sprite, float scale, float speed,
+                                          ProjectileAdder addProjectile, float damage, bool splits) const {
+    SceneObject& object = CreateTemplate(std::move(name));
+    object.Add<SpriteRenderer>(&sprite, ProjectileSortingOrder);
+    object.transform.scale = Vec2(scale);
     object.Add<Collider>(Collider::Circle(), Collider::Kind::Body, ProjectilesLayer);
-    BaseProjectile& projectile = row.addProjectile(object);
-    projectile.SetSpeed(row.speed);
-    projectile.SetDamage(row.damage);
-    if (auto* bullet = object.Get<BulletProjectile>(); bullet && row.splits)
+    BaseProjectile& projectile = addProjectile(object);
+    projectile.SetSpeed(speed);
+    projectile.SetDamage(damage);
+    if (auto* bullet = dynamic_cast<BulletProjectile*>(&projectile); bullet && splits)
         bullet->SetPelletPrefab(PelletPrefab.Get());
     return object;
 }
@@ -228,27 +238,30 @@ SceneObject& UnitFactory::BuildProjectile(const ProjectileRow& row) const {
 SceneObject& UnitFactory::BuildUnit(std::string name, float scale, const std::string& artKey, float artScale,
                                     const Sprite& standIn) const {
     SceneObject& object = CreateTemplate(std::move(name));
-    object.transform.scale = Vec2(scale);
     const Sprite* picture = LoadArt("units/" + artKey);
     AddVisual(object, picture ? *picture : standIn, picture ? artScale : 1.0f);
+    object.transform.scale = Vec2(scale);
     object.Add<Collider>(Collider::Circle(), Collider::Kind::Body, UnitsLayer);
     object.Add<Unit>();
     object.Add<UnitPresentation>();
     return object;
 }
 
-SceneObject& UnitFactory::BuildTower(const TowerRow& row) const {
-    SceneObject& tower = BuildUnit(row.name, row.footprintScale, row.artKey, TowerArtScale, SquareSprite);
-    row.addShooter(tower).SetProjectilePrefab((this->*row.projectile).Get());
-    if (auto* gun = tower.Get<GunTowerShooter>())
-        gun->SetPelletPrefab(PelletPrefab.Get());
-    SetTowerFeel(tower, row.feel);
+template <class Kind>
+SceneObject& UnitFactory::BuildTower(std::string name, SceneObject* projectileTemplate, const std::string& artKey,
+                                     float footprintScale) const {
+    SceneObject& tower = BuildUnit(std::move(name), footprintScale, artKey, TowerArtScale, SquareSprite);
+    auto& shooter = tower.Add<Kind>();
+    shooter.SetProjectilePrefab(projectileTemplate);
+    if constexpr (std::is_same_v<Kind, GunTowerShooter>)
+        shooter.SetPelletPrefab(PelletPrefab.Get());
     return tower;
 }
 
-SceneObject& UnitFactory::BuildTroop(const TroopRow& row) const {
-    SceneObject& troop = BuildUnit(row.name, row.scale, row.artKey, TroopArtScale, CircleSprite);
-    troop.Get<UnitPresentation>()->Style = row.style;
+SceneObject& UnitFactory::BuildTroop(std::string name, float scale, const std::string& artKey,
+                                     MotionStyle style) const {
+    SceneObject& troop = BuildUnit(std::move(name), scale, artKey, TroopArtScale, CircleSprite);
+    troop.Get<UnitPresentation>()->Style = style;
     troop.Add<TroopMovement>();
     return troop;
 }

@@ -2,6 +2,7 @@
 
 #include "Engine/Graphics/SpriteRenderer.h"
 #include "Engine/Scene/SceneObject.h"
+#include "Scripts/Combat/Projectiles/BaseProjectile.h"
 #include "Scripts/Core/Board/Layers.h"
 #include "Scripts/Core/Presentation/SortingOrder.h"
 #include "Scripts/Units/MotionStyle.h"
@@ -16,6 +17,8 @@ namespace Tavrin::Bootstrap {
 class UnitFactory {
 public:
     using Prefab = Engine::Handle<Engine::SceneObject>;
+    // Adds one kind of projectile to an object.
+    using ProjectileAdder = Combat::BaseProjectile& (*)(Engine::SceneObject&);
 
     static constexpr int UnitSortingOrder = Core::SortingOrder::Unit;
     static constexpr int ProjectileSortingOrder = Core::SortingOrder::Projectile;
@@ -27,6 +30,10 @@ public:
 
     // `path` is below "Art/".
     static const Engine::Sprite* LoadArt(const std::string& path);
+
+    static Combat::BaseProjectile& AddPellet(Engine::SceneObject& object);
+    static Combat::BaseProjectile& AddBullet(Engine::SceneObject& object);
+    static Combat::BaseProjectile& AddCannonball(Engine::SceneObject& object);
 
     // White, and one world unit wide.
     const Engine::Sprite& SquareSprite = CreateSquareSprite();
@@ -55,15 +62,22 @@ private:
     static const Engine::Sprite& CreateCircleSprite();
     static Engine::SpriteRenderer& AddVisual(Engine::SceneObject& object, const Engine::Sprite& sprite,
                                              float visualScale);
-    static void SetTowerFeel(const Engine::SceneObject& tower, const TowerFeel& feel);
+    static void SetTowerFeel(const Engine::SceneObject& tower, float kick, float duration, float flash,
+                             Units::TowerShooter::IdleStyle idle, bool telegraph);
 
     Engine::SceneObject& CreateTemplate(std::string name) const;
     Engine::SceneObject& BuildTile() const;
-    Engine::SceneObject& BuildProjectile(const ProjectileRow& row) const;
+    // `splits` gives a bullet the pellets that it bursts into.
+    Engine::SceneObject& BuildProjectile(std::string name, const Engine::Sprite& sprite, float scale, float speed,
+                                         ProjectileAdder addProjectile, float damage, bool splits) const;
+    // With a shooter of class `Kind`.
+    template <class Kind>
+    Engine::SceneObject& BuildTower(std::string name, Engine::SceneObject* projectileTemplate,
+                                    const std::string& artKey, float footprintScale) const;
+    Engine::SceneObject& BuildTroop(std::string name, float scale, const std::string& artKey,
+                                    Units::MotionStyle style) const;
     Engine::SceneObject& BuildUnit(std::string name, float scale, const std::string& artKey, float artScale,
                                    const Engine::Sprite& standIn) const;
-    Engine::SceneObject& BuildTower(const TowerRow& row) const;
-    Engine::SceneObject& BuildTroop(const TroopRow& row) const;
 
     Prefab lightBoltPrefab, railBoltPrefab;
     Engine::Handle<Engine::SceneObject> templateRoot;
