@@ -6,7 +6,6 @@
 #include "Scripts/Combat/Targeting/NearestTargeting.h"
 #include "Scripts/Combat/Targeting/TargetFilters.h"
 #include "Scripts/Core/Board/GridManager.h"
-#include "Scripts/Core/Board/Layers.h"
 #include "Scripts/Core/Board/TeamVisuals.h"
 
 namespace Tavrin::Units {
@@ -41,8 +40,7 @@ void Unit::TakeDamage(float damage) {
 
 std::span<const Handle<SceneObject>> Unit::GetPotentialTargets(float radius) const {
     candidates.clear();
-    for (const Collider* collider :
-         Physics::OverlapCircle(Owner().Position(), radius, Core::Layers::Units, overlapBuffer)) {
+    for (const Collider* collider : Physics::OverlapCircle(Owner().Position(), radius, overlapFilter, overlapBuffer)) {
         if (IsValidTarget(&collider->Owner()))
             candidates.emplace_back(collider->Owner());
     }

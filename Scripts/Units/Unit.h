@@ -6,6 +6,7 @@
 #include "Scripts/Combat/Interfaces/IAttackBehavior.h"
 #include "Scripts/Combat/Interfaces/ITargetFilter.h"
 #include "Scripts/Combat/Interfaces/ITargetingBehavior.h"
+#include "Scripts/Core/Board/Layers.h"
 #include "Scripts/Core/Board/Tile.h"
 
 #include <array>
@@ -37,6 +38,8 @@ public:
     bool CanTarget(const Engine::SceneObject* target) const { return IsValidTarget(target); }
     // The enemies that it may attack whose bodies reach into the radius. Good until the next search by any unit.
     std::span<const Engine::Handle<Engine::SceneObject>> GetPotentialTargets(float radius) const;
+    // What every search for units looks at: the units' own layer.
+    static int CreateUnitFilter() { return Core::Layers::Units; }
     // Frees the cells on which it is recorded.
     void LeaveCells() const;
 
@@ -78,6 +81,7 @@ private:
 
     // Shared by all searches, so that none allocates.
     static inline std::array<Engine::Collider*, 128> overlapBuffer{};
+    static inline const int overlapFilter = CreateUnitFilter();
     static inline std::vector<Engine::Handle<Engine::SceneObject>> candidates;
 
     Data::Card cardData;

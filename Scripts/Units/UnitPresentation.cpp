@@ -41,6 +41,19 @@ float EaseToZero(float value, float share) {
     return std::abs(value) < 1e-4f ? 0.0f : Lerp(value, 0.0f, Clamp01(share));
 }
 
+// Looks at the object before its children, and passes over whatever is switched off.
+SpriteRenderer* FirstActiveRenderer(const SceneObject& object) {
+    if (!object.IsActive())
+        return nullptr;
+    if (auto* renderer = object.Get<SpriteRenderer>(); renderer && renderer->IsEnabled())
+        return renderer;
+    for (const auto& child : object.Children()) {
+        if (SpriteRenderer* found = FirstActiveRenderer(*child))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void UnitPresentation::PlayAttack(Vec2 targetPosition) {
@@ -51,7 +64,7 @@ void UnitPresentation::PlayAttack(Vec2 targetPosition) {
 }
 
 void UnitPresentation::OnWake() {
-    visualRenderer = Owner().GetInChildren<SpriteRenderer>();
+    visualRenderer = FirstActiveRenderer(Owner());
     if (visualRenderer && &visualRenderer->Owner() != &Owner()) {
         visual = visualRenderer->Owner();
         visualBaseScale = visual->transform.scale;
