@@ -1,6 +1,7 @@
 #include "Scripts/Combat/Attacks/AOEAttack.h"
 #include "Scripts/Combat/Attacks/RangedAttack.h"
 #include "Scripts/Combat/Projectiles/Projectile.h"
+#include "Scripts/Units/MotionStyle.h"
 #include "Scripts/Units/Troops/TroopMovement.h"
 #include "Tests/Game/Battle/BattleTest.h"
 
@@ -76,7 +77,12 @@ TEST_F(Troops, FreeTheirCellsAtOnceWhileTowersKeepTheirsUntilTheyDie) {
     host.Step();
     EXPECT_FALSE(board->GetTile({1, 1})->IsOccupied());
     EXPECT_TRUE(board->GetTile({5, 1})->IsOccupied());
-    EXPECT_FLOAT_EQ(Find("HealthBar/Fill").transform.scale.x, 0.55f);
+    const SceneObject& fill = Find("HealthBar/Fill");
+    EXPECT_FLOAT_EQ(fill.transform.scale.x, 0.55f);
+    EXPECT_FLOAT_EQ(fill.transform.position.x, -0.275f);
+    const Color color = fill.Get<SpriteRenderer>()->color;
+    EXPECT_THAT((std::array{color.r, color.g, color.b}),
+                testing::Pointwise(testing::FloatNear(1e-5f), std::array{0.625f, 0.575f, 0.275f}));
 
     tower->TakeDamage(22.5f);
     tower->TakeDamage(1);
@@ -131,6 +137,18 @@ TEST_F(Troops, AHomingShotHitsOnceThoughItArrivesAndTouchesInOneFrame) {
     host.Step(0.5f);
     EXPECT_EQ(target.CurrentHealth(), 370);
     EXPECT_FALSE(IsShown("Shot"));
+}
+
+TEST(MotionStyles, KeepASlowTroopLivelyAndWalkAnUnknownStyleAsAWaddle) {
+    using enum Units::MotionStyle;
+    EXPECT_EQ(Units::StrideRate(Skitter, 0.5f), 16);
+    EXPECT_EQ(Units::StrideRate(Waddle, 2), 9);
+
+    const auto unknown = static_cast<Units::MotionStyle>(9);
+    EXPECT_EQ(Units::StrideRate(unknown, 2), Units::StrideRate(Waddle, 2));
+    const Units::WalkPose pose = Units::PoseOf(unknown, 1, 1, {2, 0});
+    const Units::WalkPose waddle = Units::PoseOf(Waddle, 1, 1, {2, 0});
+    EXPECT_EQ(std::tie(pose.tilt, pose.bob, pose.stretch), std::tie(waddle.tilt, waddle.bob, waddle.stretch));
 }
 
 } // namespace Tavrin::Tests
