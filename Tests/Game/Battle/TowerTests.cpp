@@ -1,5 +1,6 @@
 #include "Scripts/Combat/Projectiles/BulletProjectile.h"
 #include "Scripts/Combat/Projectiles/PelletProjectile.h"
+#include "Scripts/Core/Board/SimplePool.h"
 #include "Scripts/Units/Towers/ShotgunTowerShooter.h"
 #include "Tests/Game/Battle/BattleTest.h"
 
@@ -102,6 +103,26 @@ TEST_F(Towers, KickBackAgainstTheirFacingDeepestAtAQuarterOfTheKick) {
     }
     EXPECT_NEAR(*std::max_element(depths.begin(), depths.end()), 0.3f, 0.01f);
     EXPECT_EQ(upKick, Vec2(0, 0));
+}
+
+TEST_F(Towers, EachProjectileFliesAtItsOwnSpeedAndOnlyTheBulletBursts) {
+    const std::tuple<const char*, float, std::size_t> projectiles[] = {
+        {"Pellet", 8, 0},     {"Bullet", 10, 6},    {"SniperBullet", 16, 0},
+        {"Cannonball", 8, 0}, {"LightBolt", 12, 0}, {"RailBolt", 20, 0},
+    };
+    for (const auto& [name, speed, pellets] : projectiles) {
+        SceneObject& shot = *SimplePool::Get(&Find(fmt::format("Templates/{}", name)), {0, 0});
+        shot.Get<BaseProjectile>()->Initialize({1, 0}, Team::Blue, nullptr, nullptr, nullptr);
+        host.RunFor(0.25f);
+        EXPECT_NEAR(shot.transform.position.x, speed * 0.25f, 0.01f) << name;
+        if (auto* bullet = shot.Get<BulletProjectile>()) {
+            bullet->SetMaxDistance(0);
+            host.Step();
+            EXPECT_EQ(Headings<PelletProjectile>().size(), pellets) << name;
+        }
+        SimplePool::Release(&shot);
+        AwaitLanding();
+    }
 }
 
 TEST_F(Towers, FaceByRowWhateverTheirSideAndFireOnTheCardsCooldown) {

@@ -1,6 +1,8 @@
 #include "Scripts/Combat/Attacks/AOEAttack.h"
 #include "Scripts/Combat/Attacks/RangedAttack.h"
 #include "Scripts/Combat/Projectiles/Projectile.h"
+#include "Scripts/Combat/Targeting/NearestTargeting.h"
+#include "Scripts/Combat/Targeting/TargetFilters.h"
 #include "Scripts/Units/MotionStyle.h"
 #include "Scripts/Units/Troops/TroopMovement.h"
 #include "Tests/Game/Battle/BattleTest.h"
@@ -34,6 +36,50 @@ TEST_F(Troops, WalkToTheNearestEnemyThatTheyMayAttackAndStrikeOnTheirCooldown) {
     EXPECT_FLOAT_EQ(tower.CurrentHealth(), 240 - 90);
     EXPECT_NEAR(glm::distance(raider.Owner().Position(), tower.Owner().Position()), 1.08f, 0.06f);
     EXPECT_EQ(troop.CurrentHealth(), 50);
+}
+
+TEST_F(Troops, FiltersAcceptOnlyLivingEnemiesOfTheirKind) {
+    const SceneObject& blue = SpawnDummy("Scout", Team::Blue, {0, 0}).Owner();
+    const SceneObject& neutral = SpawnDummy("Scout", Team::Neutral, {1, 0}).Owner();
+    const SceneObject& redTroop = SpawnDummy("Scout", Team::Red, {2, 0}).Owner();
+    const SceneObject& redTower = SpawnDummy("Sentry Tower", Team::Red, {3, 0}).Owner();
+    const SceneObject& blueTower = SpawnDummy("Sentry Tower", Team::Blue, {4, 0}).Owner();
+    Unit& dead = SpawnDummy("Scout", Team::Red, {5, 0});
+    dead.TakeDamage(1000);
+
+    SceneObject& judge = Scene::Create("Filters");
+    const Combat::ITargetFilter* filters[] = {&judge.Add<Combat::TroopsOnlyFilter>(),
+                                              &judge.Add<Combat::TowersOnlyFilter>(),
+                                              &judge.Add<Combat::BothTargetsFilter>()};
+    const SceneObject* targets[] = {&neutral, &redTroop, &redTower, &blueTower, &dead.Owner(), &judge};
+    const std::vector<std::vector<bool>> accepted = {
+        {false, true, false, false, true, false},
+        {false, false, true, false, false, false},
+        {false, true, true, false, false, false},
+    };
+    for (std::size_t f = 0; f < std::size(filters); ++f) {
+        std::vector<bool> answers;
+        for (const SceneObject* target : targets)
+            answers.push_back(filters[f]->IsValidTarget(&blue, target));
+        EXPECT_EQ(answers, accepted[f]) << f;
+        EXPECT_FALSE(filters[f]->IsValidTarget(&neutral, &redTroop)) << f;
+    }
+}
+
+TEST_F(Troops, TargetTheNearestCandidateAndTheEarlierOfTwoAsNear) {
+    const SceneObject& source = SpawnDummy("Scout", Team::Blue, {0, 0}).Owner();
+    std::vector<Handle<SceneObject>> candidates;
+    for (const Vec2& at : {Vec2{0, 1}, Vec2{3, 0}, Vec2{0, -2}, Vec2{2, 0}, Vec2{-2, 0}})
+        candidates.emplace_back(SpawnDummy("Scout", Team::Red, at).Owner());
+    Combat::NearestTargeting& nearest = Scene::Create("Targeting").Add<Combat::NearestTargeting>();
+    candidates[0]->Destroy();
+    host.Step();
+    EXPECT_EQ(nearest.SelectTarget(candidates, &source), candidates[2].Get());
+    EXPECT_EQ(nearest.SelectTarget(candidates, nullptr), nullptr);
+    for (std::size_t i = 1; i < candidates.size(); ++i)
+        candidates[i]->Destroy();
+    host.Step();
+    EXPECT_EQ(nearest.SelectTarget(candidates, &source), nullptr);
 }
 
 TEST_F(Troops, ReachATenthOfATileBeyondTheirRange) {
