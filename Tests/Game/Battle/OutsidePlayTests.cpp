@@ -8,8 +8,8 @@ using namespace Core;
 using namespace Engine;
 using Units::Unit;
 
-// A practice match against a computer that does nothing, ended by the player's resignation.
-class AfterTheEnd : public GameTest {
+// The countdown of a practice match against a computer that does nothing.
+class OutsidePlay : public GameTest {
 protected:
     void SetUp() override {
         Data::PlayerProfile profile;
@@ -17,7 +17,6 @@ protected:
         StoreProfile(profile);
         LaunchPractice();
         Player(Team::Red).Owner().Get<AI::AIController>()->SetEnabled(false);
-        AwaitMatch();
     }
 
     // Anywhere, whoever owns the ground.
@@ -30,7 +29,19 @@ protected:
     }
 };
 
-TEST_F(AfterTheEnd, TowersFallSilentAndTroopsStandStillButFightOn) {
+TEST_F(OutsidePlay, ATowerPlacedInTheCountdownFiresASecondIntoPlay) {
+    Spawn("Gun Tower", Team::Blue, {12, 1});
+    host.RunFor(1.5f);
+    ASSERT_FALSE(Referee().IsPlaying());
+    AwaitMatch();
+    host.RunFor(0.95f);
+    EXPECT_THAT(Scene::FindAll<Combat::BaseProjectile>(), testing::IsEmpty());
+    host.RunFor(0.1f);
+    EXPECT_EQ(Scene::FindAll<Combat::BaseProjectile>().size(), 1u);
+}
+
+TEST_F(OutsidePlay, AfterTheEndTowersFallSilentAndTroopsStandStillButFightOn) {
+    AwaitMatch();
     Spawn("Gun Tower", Team::Blue, {12, 1});
     const Unit& warrior = Spawn("Warrior", Team::Blue, {6, 6});
     const Handle<Unit> foe = Spawn("Scout", Team::Red, {7, 6});
