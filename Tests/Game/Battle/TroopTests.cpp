@@ -142,6 +142,38 @@ TEST_F(Troops, FreeTheirCellsAtOnceWhileTowersKeepTheirsUntilTheyDie) {
     EXPECT_FALSE(IsShown("SplatFX") || IsShown("GlowFX"));
 }
 
+TEST_F(Troops, FaceTheirWayAcrossAndSettleWhenTheyStandUnlessTheyHover) {
+    Unit& scout = SpawnStanding("Scout", Team::Blue, {5, 10});
+    Unit& wisp = SpawnStanding("Wisp", Team::Blue, {15, 10});
+    const Transform& picture = scout.Owner().Children().front()->transform;
+    const Transform& hovering = wisp.Owner().Children().front()->transform;
+    const Vec2 restScale = picture.scale;
+    const auto walk = [&](Vec2 velocity, float seconds) {
+        for (int frame = 0; frame < RoundToInt(seconds * 60); ++frame) {
+            scout.Owner().transform.position += velocity / 60.0f;
+            wisp.Owner().transform.position += velocity / 60.0f;
+            host.Step(1 / 60.0f);
+        }
+    };
+
+    walk({2, 0}, 0.5f);
+    EXPECT_GT(picture.scale.x, 0);
+    EXPECT_LT(hovering.rotation, 0);
+    walk({0, -2}, 0.5f);
+    EXPECT_GT(picture.scale.x, 0);
+    walk({-2, 0}, 0.5f);
+    EXPECT_LT(picture.scale.x, 0);
+    EXPECT_GT(hovering.rotation, 0);
+
+    walk({0, 0}, 1.5f);
+    EXPECT_NEAR(picture.rotation, 0, 1e-3f);
+    EXPECT_NEAR(glm::length(picture.position), 0, 1e-3f);
+    EXPECT_NEAR(picture.scale.x, -restScale.x, 1e-3f);
+    EXPECT_NEAR(picture.scale.y, restScale.y, 1e-3f);
+    EXPECT_NEAR(hovering.rotation, 0, 1e-3f);
+    EXPECT_NEAR(hovering.position.y, 0.1f + 0.12f * std::sin(2.6f * 3), 1e-3f);
+}
+
 TEST_F(Troops, ALungePeaksAtTheSameDistanceAtAnyFrameRate) {
     int column = 0;
     for (const float frameTime : {0.055f, 0.055f / 4, 0.055f / 16}) {
