@@ -35,6 +35,7 @@ constexpr float BoardMargin = 1.0f;
 } // namespace
 
 void GameBootstrap::OnPlayPressed() {
+    AudioManager::PlayMusic();
     humanPlayer->SetCardCollection(GetDeckCards());
     if (!profile->tutorialDone)
         matchStart->BeginTutorial(*profile);
@@ -42,6 +43,7 @@ void GameBootstrap::OnPlayPressed() {
 }
 
 void GameBootstrap::OnPlayRankedPressed() {
+    AudioManager::PlayMusic();
     humanPlayer->SetCardCollection(GetDeckCards());
     matchStart->ConfigureAIOpponent();
     EnterBattle();
@@ -91,7 +93,6 @@ void GameBootstrap::CreateMatch() {
     humanPlayer = CreatePlayer("Player_Human", Team::Blue, GetDeckCards(), false);
     aiPlayer = CreatePlayer("Player_AI", Team::Red, CardLibrary::BuildAllCards(*factory, nullptr), true);
     gameManager = Scene::Create("GameManager").Add<GameManager>();
-    aiPlayer->Owner().Get<AI::AIController>()->Configure(aiPlayer.Get(), gameManager.Get());
 }
 
 PlayerController& GameBootstrap::CreatePlayer(std::string name, Team team, Data::CardList cards, bool isAI) {
@@ -140,12 +141,15 @@ void GameBootstrap::BuildUI() {
 
     const BattleLayout layout = BattleLayout::Build(*gameManager, factory->SquareSprite);
     matchStart = Owner().Add<MatchStart>(*gameManager, *factory, layout);
-    Owner().Add<UI::PlacementController>().Configure(*humanPlayer, *layout.cardHandUI, gameManager.Get(),
-                                                     factory->SquareSprite);
-
     metaScreens = layout.canvas->Add<UI::MetaScreens>();
     metaScreens->Build(*layout.canvas, *profile, humanCollection, Callback(this, &GameBootstrap::OnPlayPressed),
                        Callback(this, &GameBootstrap::OnPlayRankedPressed));
+
+    Owner().Add<UI::PlacementController>().Configure(*humanPlayer, *layout.cardHandUI, gameManager.Get(),
+                                                     factory->SquareSprite);
+    // The computer gets its referee last, once the whole battle stands.
+    if (auto* computer = aiPlayer->Owner().Get<AI::AIController>())
+        computer->Configure(aiPlayer.Get(), gameManager.Get());
 }
 
 Data::CardList GameBootstrap::GetDeckCards() {

@@ -17,7 +17,10 @@ void EnergyBarUI::Bind(Core::EnergySystem* system, Cells cellFills, Engine::Text
     energySystem = system;
     cells = std::move(cellFills);
     energyText = label;
-    Listen();
+    if (!Listen())
+        return;
+    HandleOvertimeChanged(energySystem->IsOvertimeActive());
+    HandleEnergyChanged(energySystem->CurrentEnergy(), energySystem->MaxEnergy());
 }
 
 void EnergyBarUI::OnFrame(float) {
@@ -28,13 +31,18 @@ void EnergyBarUI::OnFrame(float) {
         cells[refilling]->fillAmount = energySystem->RechargeProgress01();
 }
 
-void EnergyBarUI::Listen() {
-    if (!energySystem)
+void EnergyBarUI::OnEnable() {
+    if (!Listen())
         return;
+    HandleEnergyChanged(energySystem->CurrentEnergy(), energySystem->MaxEnergy());
+}
+
+bool EnergyBarUI::Listen() {
+    if (!energySystem)
+        return false;
     energySystem->OnEnergyChanged.Subscribe(this, &EnergyBarUI::HandleEnergyChanged);
     energySystem->OnOvertimeChanged.Subscribe(this, &EnergyBarUI::HandleOvertimeChanged);
-    HandleOvertimeChanged(energySystem->IsOvertimeActive());
-    HandleEnergyChanged(energySystem->CurrentEnergy(), energySystem->MaxEnergy());
+    return true;
 }
 
 void EnergyBarUI::StopListening() {

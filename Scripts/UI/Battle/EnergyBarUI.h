@@ -18,11 +18,12 @@ public:
     Engine::Color overtimeColor = UiKit::Overtime;
 
 private:
-    void OnEnable() override { Listen(); }
+    void OnEnable() override;
     void OnFrame(float dt) override;
     void OnDisable() override { StopListening(); }
 
-    void Listen();
+    // False when no energy is bound.
+    bool Listen();
     void StopListening();
     int FilledCount() const;
     void HandleEnergyChanged(float current, int max);

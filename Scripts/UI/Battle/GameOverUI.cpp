@@ -32,6 +32,8 @@ void GameOverUI::Bind(GameManager& manager, Team humanTeam, SceneObject& panelRo
     resultText = result;
     detailText = detail;
     rewardsText = rewards;
+    playAgainButton = playAgain;
+    homeButton = home;
     doubleButton = doubleUp;
     panelRoot.SetActive(false);
     playAgain.OnClick.Subscribe(this, &GameOverUI::Rematch);

@@ -33,6 +33,8 @@ private:
     Engine::Handle<Engine::Text> resultText;
     Engine::Handle<Engine::Text> detailText;
     Engine::Handle<Engine::Text> rewardsText;
+    Engine::Handle<Engine::Button> playAgainButton;
+    Engine::Handle<Engine::Button> homeButton;
     Engine::Handle<Engine::Button> doubleButton;
     Core::Team playerTeam = Core::Team::Blue;
     Engine::Handle<Core::GameManager> gameManager;

@@ -41,9 +41,12 @@ void SettingsUI::BuildMenuButton(SceneObject& canvas) {
             .Owner();
     button.Add<Button>().OnClick.Subscribe(this, &SettingsUI::Open);
     for (int i = 0; i < 3; ++i) {
-        UiKit::CreateImage(
-            button, fmt::format("Bar{}", i),
-            {.at = {0, 18 - 18 * i}, .size = {46, 8}, .color = {0.85f, 0.88f, 0.95f, 1}, .catchesPointer = false});
+        UiKit::CreateImage(button, fmt::format("Bar{}", i),
+                           {.anchors = Center,
+                            .at = {0, 18 - 18 * i},
+                            .size = {46, 8},
+                            .color = {0.85f, 0.88f, 0.95f, 1},
+                            .catchesPointer = false});
     }
 }
 
@@ -52,20 +55,23 @@ void SettingsUI::BuildOverlay(SceneObject& canvas) {
         UiKit::CreateImage(canvas, "SettingsPanel", {.anchors = Anchor::Stretch, .color = UiKit::Veil.WithAlpha(0.78f)})
             .Owner();
     const auto addButton = [&](const char* name, const char* label, float y, Color color, auto handler) -> Button& {
-        Button& button =
-            UiKit::CreateButton(root, name, label, {.at = {0, y}, .size = {480, 120}, .font = 40, .color = color});
+        Button& button = UiKit::CreateButton(
+            root, name, label, {.anchors = Center, .at = {0, y}, .size = {480, 120}, .font = 40, .color = color});
         button.OnClick.Subscribe(this, handler);
         return button;
     };
 
-    UiKit::CreatePanel(root, "Card",
-                       {.at = {0, 30}, .size = {720, 720}, .color = UiKit::PanelDark, .catchesPointer = false});
-    UiKit::CreateText(root, "Title", "SETTINGS", {.at = {0, 300}, .size = {600, 90}, .font = 60, .shadow = 4});
+    UiKit::CreatePanel(
+        root, "Card",
+        {.anchors = Center, .at = {0, 30}, .size = {720, 720}, .color = UiKit::PanelDark, .catchesPointer = false});
+    UiKit::CreateText(root, "Title", "SETTINGS",
+                      {.anchors = Center, .at = {0, 300}, .size = {600, 90}, .font = 60, .shadow = 4});
     soundLabel = UiKit::LabelOf(addButton("SoundButton", "SOUND: ON", 150, UiKit::Blue, &SettingsUI::ToggleSound));
     addButton("ResignButton", "RESIGN", 0, UiKit::Red, &SettingsUI::Resign);
     addButton("CloseButton", "RESUME", -150, UiKit::Green, &SettingsUI::Close);
-    UiKit::CreateText(root, "BuildStamp", BuildStamp(),
-                      {.at = {0, -290}, .size = {600, 40}, .font = 26, .color = {0.55f, 0.58f, 0.66f, 1}});
+    UiKit::CreateText(
+        root, "BuildStamp", BuildStamp(),
+        {.anchors = Center, .at = {0, -290}, .size = {600, 40}, .font = 26, .color = {0.55f, 0.58f, 0.66f, 1}});
 
     root.SetActive(false);
     panelRoot = root;
@@ -93,6 +99,7 @@ void SettingsUI::ToggleSound() {
 
 // Before the match has begun there is nothing to lose, and resigning just leads home.
 void SettingsUI::Resign() {
+    AudioManager::PlaySfx("click");
     Close();
     if (gameManager && gameManager->IsPlaying())
         gameManager->Resign(playerTeam);

@@ -2,6 +2,7 @@
 
 #include "Engine/Ui/Text.h"
 #include "Scripts/Core/Match/GameManager.h"
+#include "Scripts/UI/UiKit.h"
 
 namespace Tavrin::UI {
 
@@ -10,6 +11,9 @@ namespace Tavrin::UI {
 class SettingsUI final : public Engine::Component {
 public:
     void Build(Engine::SceneObject& canvas, Core::GameManager* manager, Core::Team humanTeam);
+
+    // Where the overlay's elements are anchored in their parent.
+    static inline const Anchors Center = Anchor::Center;
 
 private:
     void BuildMenuButton(Engine::SceneObject& canvas);

@@ -12,6 +12,7 @@ void TimerUI::Bind(GameTimer* timer, Engine::Text* label) {
         return;
     timer->OnTimeChanged.Subscribe(this, &TimerUI::HandleTimeChanged);
     timer->OnPhaseChanged.Subscribe(this, &TimerUI::HandlePhaseChanged);
+    RefreshText();
     HandlePhaseChanged(timer->CurrentPhase());
 }
 
