@@ -1,0 +1,123 @@
+#include "Scripts/AI/AIController.h"
+#include "Scripts/Bootstrap/GameBootstrap.h"
+#include "Scripts/Core/Match/MatchContext.h"
+#include "Scripts/Core/Match/MatchTeardown.h"
+#include "Tests/Game/GameTest.h"
+
+namespace Tavrin::Tests {
+
+using namespace Core;
+using namespace Engine;
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::FloatNear;
+
+// How each way into a match sets up the computer, and how the countdown runs.
+class MatchStarts : public GameTest {
+protected:
+    static constexpr float Frame = 1.0f / 64.0f; // Exact in binary, so the countdown's sums are too.
+
+    void SetUp() override {
+        Data::PlayerProfile profile;
+        profile.tutorialDone = true;
+        StoreProfile(profile);
+        Launch();
+        host.Step(Frame);
+    }
+
+    static Bootstrap::GameBootstrap& Bootstrap() { return *Scene::Find<Bootstrap::GameBootstrap>(); }
+    static AI::AIController& Computer() { return *Player(Team::Red).Owner().Get<AI::AIController>(); }
+
+    static std::vector<std::string> ComputerCards() {
+        std::vector<std::string> names;
+        for (const Data::Card& card : Player(Team::Red).CardCollection())
+            names.push_back(card->cardName);
+        return names;
+    }
+
+    // A new scene, as after leaving a match for the menus.
+    void Reload() {
+        MatchTeardown::Restart(false);
+        host.Step(Frame);
+    }
+};
+
+TEST_F(MatchStarts, ARankedOpponentsRatingSetsTheComputersPace) {
+    struct Case {
+        int elo;
+        float minWait, maxWait, randomness;
+    };
+    const Case cases[] = {{500, 3.5f, 6.0f, 0.7f},
+                          {700, 3.5f, 6.0f, 0.7f},
+                          {1000, 2.6667f, 4.6667f, 0.48333f},
+                          {1600, 1.0f, 2.0f, 0.05f},
+                          {2400, 1.0f, 2.0f, 0.05f}};
+    for (const Case& ranked : cases) {
+        MatchContext::IsRanked = true;
+        MatchContext::OpponentElo = ranked.elo;
+        Bootstrap().OnPlayRankedPressed();
+        EXPECT_THAT(Computer().minDecisionInterval, FloatNear(ranked.minWait, 1e-3f)) << ranked.elo;
+        EXPECT_THAT(Computer().maxDecisionInterval, FloatNear(ranked.maxWait, 1e-3f)) << ranked.elo;
+        EXPECT_THAT(Computer().placementRandomness, FloatNear(ranked.randomness, 1e-3f)) << ranked.elo;
+        EXPECT_FALSE(IsShown("TutorialHint"));
+        Reload();
+    }
+
+    Bootstrap().OnPlayPressed();
+    EXPECT_FLOAT_EQ(Computer().minDecisionInterval, 1.5f) << "a practice match after the tutorial";
+    EXPECT_FLOAT_EQ(Computer().maxDecisionInterval, 3.5f);
+    EXPECT_FLOAT_EQ(Computer().placementRandomness, 0.25f);
+}
+
+TEST_F(MatchStarts, ARankedOpponentsDeckListGivesTheComputerThoseCardsAtItsLevel) {
+    struct Case {
+        const char* deckCsv;
+        std::vector<std::string> cards; // Empty for the whole catalogue.
+    };
+    const Case cases[] = {
+        {"Tank,Scout,Scoot,Tank", {"Scout", "Tank"}}, {"Scout, Tank", {"Scout"}}, {"scout,,Nothing", {}}, {"", {}}};
+    for (const Case& ranked : cases) {
+        MatchContext::IsRanked = true;
+        MatchContext::OpponentDeckCsv = ranked.deckCsv;
+        MatchContext::OpponentCardLevel = 4;
+        Bootstrap().OnPlayRankedPressed();
+        if (ranked.cards.empty())
+            EXPECT_EQ(ComputerCards().size(), 28u) << ranked.deckCsv;
+        else
+            EXPECT_THAT(ComputerCards(), ElementsAreArray(ranked.cards)) << ranked.deckCsv;
+        for (const Data::Card& card : Player(Team::Red).CardCollection())
+            EXPECT_EQ(card->level, 4) << card->cardName;
+        Reload();
+    }
+}
+
+TEST_F(MatchStarts, TheCountdownTicksFourTimesAndStartsTheMatchWhenGoHasHadItsTime) {
+    // The first word counts the frame it appears in: 52 frames for each number and 36 for the last word.
+    constexpr int FramesToStart = 52 * 3 + 36;
+    std::vector<std::string> words;
+    Bootstrap().OnPlayPressed();
+    for (int frame = 1; frame < FramesToStart; ++frame) {
+        if (words.empty() || words.back() != TextOf("Countdown"))
+            words.push_back(TextOf("Countdown"));
+        host.Step(Frame);
+    }
+    EXPECT_THAT(words, ElementsAre("3", "2", "1", "GO!"));
+    EXPECT_EQ(TimesPlayed("tick"), 4);
+    EXPECT_FALSE(Referee().IsPlaying());
+    host.Step(Frame);
+    EXPECT_TRUE(Referee().IsPlaying());
+    EXPECT_FALSE(IsShown("Countdown"));
+}
+
+TEST_F(MatchStarts, AFrozenClockHoldsTheCountdownOnItsFirstNumber) {
+    Time::SetScale(0);
+    Bootstrap().OnPlayPressed();
+    host.RunFor(5);
+    EXPECT_EQ(TextOf("Countdown"), "3");
+    EXPECT_FALSE(Referee().IsPlaying());
+    Time::SetScale(1);
+    host.RunFor(3);
+    EXPECT_TRUE(Referee().IsPlaying());
+}
+
+} // namespace Tavrin::Tests
