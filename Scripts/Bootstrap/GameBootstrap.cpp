@@ -16,8 +16,6 @@
 #include "Scripts/Core/Services/UpdateService.h"
 #include "Scripts/Data/MetaGame.h"
 #include "Scripts/Data/ProfileService.h"
-#include "Scripts/UI/Battle/PlacementController.h"
-#include "Scripts/UI/Battle/SafeAreaFrame.h"
 #include "Scripts/UI/PlaceholderAd.h"
 
 namespace Tavrin::Bootstrap {
@@ -34,21 +32,6 @@ constexpr float BoardMargin = 1.0f;
 
 } // namespace
 
-void GameBootstrap::OnPlayPressed() {
-    AudioManager::PlayMusic();
-    humanPlayer->SetCardCollection(GetDeckCards());
-    if (!profile->tutorialDone)
-        matchStart->BeginTutorial(*profile);
-    EnterBattle();
-}
-
-void GameBootstrap::OnPlayRankedPressed() {
-    AudioManager::PlayMusic();
-    humanPlayer->SetCardCollection(GetDeckCards());
-    matchStart->ConfigureAIOpponent();
-    EnterBattle();
-}
-
 void GameBootstrap::OnWake() {
     SimplePool::Clear();
     Physics::IgnoreLayerCollision(UnitFactory::ProjectilesLayer, UnitFactory::ProjectilesLayer);
@@ -57,6 +40,7 @@ void GameBootstrap::OnWake() {
     CreateMatch();
     SetupCamera();
     CreateBackground();
+    LoadInterfaceResources();
     BuildUI();
 }
 
@@ -73,11 +57,6 @@ void GameBootstrap::OnStart() {
         metaScreens->ShowEntry();
 }
 
-void GameBootstrap::EnterBattle() {
-    metaScreens->HideAll();
-    matchStart->StartCountdown();
-}
-
 void GameBootstrap::CreateArena() {
     gridManager = Arena::CreateGrid(factory->TilePrefab.Get());
     Arena::CreateWalls(*gridManager);
@@ -86,12 +65,13 @@ void GameBootstrap::CreateArena() {
 
 // The referee comes last, since it looks for all the others when it wakes.
 void GameBootstrap::CreateMatch() {
-    Scene::Create("TerritorySystem").Add<TerritorySystem>();
-    Scene::Create("GameTimer").Add<GameTimer>();
+    territorySystem = Scene::Create("TerritorySystem").Add<TerritorySystem>();
+    gameTimer = Scene::Create("GameTimer").Add<GameTimer>();
     profile = &Data::ProfileService::Load();
     humanCollection = CardLibrary::BuildAllCards(*factory, profile);
     humanPlayer = CreatePlayer("Player_Human", Team::Blue, GetDeckCards(), false);
     aiPlayer = CreatePlayer("Player_AI", Team::Red, CardLibrary::BuildAllCards(*factory, nullptr), true);
+    humanEnergy = humanPlayer->Owner().Get<EnergySystem>();
     gameManager = Scene::Create("GameManager").Add<GameManager>();
 }
 
@@ -120,9 +100,9 @@ void GameBootstrap::SetupCamera() {
 
 void GameBootstrap::FrameBoard() {
     const Vec2 bounds = gridManager->HalfExtents() + BoardMargin;
-    const auto insets = UI::SafeAreaFrame::GetSafeAreaInsets();
-    cameraController->Configure(*Camera::Main(), bounds.x, bounds.y, insets.bottom + BattleLayout::BottomBarShare,
-                                insets.top + BattleLayout::TopBarShare);
+    const auto insets = GetSafeAreaInsets();
+    cameraController->Configure(*Camera::Main(), bounds.x, bounds.y, insets.bottom + BottomBarShare,
+                                insets.top + TopBarShare);
 }
 
 void GameBootstrap::CreateBackground() {
@@ -134,22 +114,13 @@ void GameBootstrap::CreateBackground() {
     cameraController->SetBackground(background, picture->size);
 }
 
-void GameBootstrap::BuildUI() {
-    const Font* uiFont = Resources::LoadFont("Fonts/Baloo2-ExtraBold");
-    UI::UiKit::Init(uiFont ? uiFont : &Resources::DefaultFont(), Resources::LoadSprite("Art/ui/panel"),
-                    Resources::LoadSprite("Art/ui/circle"));
-
-    const BattleLayout layout = BattleLayout::Build(*gameManager, factory->SquareSprite);
-    matchStart = Owner().Add<MatchStart>(*gameManager, *factory, layout);
-    metaScreens = layout.canvas->Add<UI::MetaScreens>();
-    metaScreens->Build(*layout.canvas, *profile, humanCollection, Callback(this, &GameBootstrap::OnPlayPressed),
-                       Callback(this, &GameBootstrap::OnPlayRankedPressed));
-
-    Owner().Add<UI::PlacementController>().Configure(*humanPlayer, *layout.cardHandUI, gameManager.Get(),
-                                                     factory->SquareSprite);
-    // The computer gets its referee last, once the whole battle stands.
-    if (auto* computer = aiPlayer->Owner().Get<AI::AIController>())
-        computer->Configure(aiPlayer.Get(), gameManager.Get());
+void GameBootstrap::LoadInterfaceResources() {
+    uiFont = Resources::LoadFont("Fonts/Baloo2-ExtraBold");
+    if (!uiFont)
+        uiFont = &Resources::DefaultFont();
+    panelSprite = Resources::LoadSprite("Art/ui/panel");
+    circleSprite = Resources::LoadSprite("Art/ui/circle");
+    UI::UiKit::Init(uiFont, panelSprite, circleSprite);
 }
 
 Data::CardList GameBootstrap::GetDeckCards() {

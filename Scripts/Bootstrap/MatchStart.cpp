@@ -1,11 +1,14 @@
-#include "Scripts/Bootstrap/MatchStart.h"
+// How a built battle is taken into play: what each way into a match refreshes, the computer's strength and cards, the
+// countdown, and the overtime announcement.
 
 #include "Engine/Foundation/Strings.h"
 #include "Engine/Scene/Waits.h"
 #include "Scripts/AI/AIController.h"
 #include "Scripts/Bootstrap/CardLibrary.h"
+#include "Scripts/Bootstrap/GameBootstrap.h"
 #include "Scripts/Core/Match/MatchContext.h"
 #include "Scripts/Core/Presentation/AudioManager.h"
+#include "Scripts/Data/EloSystem.h"
 #include "Scripts/UI/UiKit.h"
 
 #include <algorithm>
@@ -32,6 +35,7 @@ constexpr float OvertimeDuration = 1.4f;
 constexpr float OvertimeScale = 1.25f;
 constexpr float OvertimeSettleTime = 0.3f;
 
+// A new player's computer is the slowest and least focused there is.
 constexpr float TutorialSkill = 0.0f;
 
 // The cards that the list names, in catalogue order; all of them when it names none.
@@ -45,67 +49,83 @@ Data::CardList SelectDeck(Data::CardList cards, const std::string& deckCsv) {
     return cards;
 }
 
+AI::AIController* ComputerOf(const PlayerController& player) {
+    return player.Owner().Get<AI::AIController>();
+}
+
 } // namespace
 
-MatchStart::MatchStart(GameManager& referee, const UnitFactory& unitFactory, const BattleLayout& battleLayout)
-    : gameManager(referee), factory(unitFactory), layout(battleLayout) {}
-
-void MatchStart::BeginTutorial(Data::PlayerProfile& profile) {
-    SetComputerSkill(TutorialSkill);
-    layout.tutorialUI->Begin(profile, *layout.cardHandUI, gameManager->GetController(Team::Blue)->CardHand());
+// Deck edits and levels won since the scene was built count from the next draw on.
+void GameBootstrap::OnPlayPressed() {
+    AudioManager::PlayMusic();
+    humanPlayer->SetCardCollection(GetDeckCards());
+    if (!profile->tutorialDone) {
+        if (AI::AIController* computer = ComputerOf(*aiPlayer))
+            computer->SetDifficulty(TutorialSkill);
+        tutorialUI->Begin(*profile, *cardHandUI, humanPlayer->CardHand());
+    }
+    EnterBattle();
 }
 
-void MatchStart::ConfigureAIOpponent() {
-    SetComputerSkill(Data::EloSystem::SkillFromElo(MatchContext::OpponentElo));
-    const Data::CardList cards = CardLibrary::BuildAllCards(factory, nullptr);
+void GameBootstrap::OnPlayRankedPressed() {
+    AudioManager::PlayMusic();
+    humanPlayer->SetCardCollection(GetDeckCards());
+    ConfigureAIOpponent();
+    EnterBattle();
+}
+
+void GameBootstrap::EnterBattle() {
+    metaScreens->HideAll();
+    StartRoutine(CountdownThenStart());
+}
+
+void GameBootstrap::ConfigureAIOpponent() {
+    if (AI::AIController* computer = ComputerOf(*aiPlayer))
+        computer->SetDifficulty(Data::EloSystem::SkillFromElo(MatchContext::OpponentElo));
+    const Data::CardList cards = CardLibrary::BuildAllCards(*factory, nullptr);
     for (const Data::Card& card : cards)
         card->level = MatchContext::OpponentCardLevel;
-    gameManager->GetController(Team::Red)->SetCardCollection(SelectDeck(cards, MatchContext::OpponentDeckCsv));
+    aiPlayer->SetCardCollection(SelectDeck(cards, MatchContext::OpponentDeckCsv));
 }
 
-void MatchStart::OnWake() {
-    auto& energy = *gameManager->GetController(Team::Blue)->Owner().Get<EnergySystem>();
-    energy.OnOvertimeChanged.Subscribe(this, &MatchStart::HandleOvertimeChanged);
-}
-
-void MatchStart::SetComputerSkill(float skill) {
-    if (auto* computer = gameManager->GetController(Team::Red)->Owner().Get<AI::AIController>())
-        computer->SetDifficulty(skill);
-}
-
-Routine MatchStart::CountdownThenStart() {
+Routine GameBootstrap::CountdownThenStart() {
     AudioManager::PlayMusic();
-    if (layout.countdownText) {
+    if (countdownText) {
+        countdownText->Owner().SetActive(true);
         for (const Beat& beat : Countdown) {
+            countdownText->content = beat.word;
             AudioManager::PlaySfx("tick");
-            co_await Announce(beat.word, beat.duration, CountdownScale, CountdownSettleTime);
+            co_await Settle(beat.duration, CountdownScale, CountdownSettleTime);
         }
+        countdownText->Owner().SetActive(false);
     }
     gameManager->StartGame();
 }
 
-void MatchStart::HandleOvertimeChanged(bool overtime) {
-    layout.timerText->color = overtime ? UiKit::Overtime : White;
-    if (overtime && layout.countdownText)
+void GameBootstrap::HandleOvertimeChanged(bool overtime) {
+    timerLabel->color = overtime ? UiKit::Overtime : White;
+    if (overtime)
         StartRoutine(FlashOvertime());
 }
 
-Routine MatchStart::FlashOvertime() {
-    layout.countdownText->color = UiKit::Overtime;
-    co_await Announce("OVERTIME!", OvertimeDuration, OvertimeScale, OvertimeSettleTime);
-    layout.countdownText->color = UiKit::BrightGold;
+Routine GameBootstrap::FlashOvertime() {
+    if (!countdownText)
+        co_return;
+    countdownText->content = "OVERTIME!";
+    countdownText->color = UiKit::Overtime;
+    countdownText->Owner().SetActive(true);
+    co_await Settle(OvertimeDuration, OvertimeScale, OvertimeSettleTime);
+    countdownText->Owner().SetActive(false);
+    countdownText->color = UiKit::BrightGold;
 }
 
-Routine MatchStart::Announce(const char* word, float duration, float startScale, float settleTime) {
-    const Handle<SceneObject> banner = layout.countdownText->Owner();
-    layout.countdownText->content = word;
-    banner->SetActive(true);
+Routine GameBootstrap::Settle(float duration, float startScale, float settleTime) {
+    const Handle<SceneObject> banner = countdownText->Owner();
     for (float t = 0.0f; t < duration;) {
         t += Time::Delta();
         banner->transform.scale = Vec2(Lerp(startScale, 1.0f, Clamp01(t / settleTime)));
         co_await NextFrame{};
     }
-    banner->SetActive(false);
 }
 
 } // namespace Tavrin::Bootstrap
