@@ -6,9 +6,12 @@ namespace {
 
 using testing::Each;
 using Tests::IdentityProvider;
-using AccountRules = RulesTest;
+using AccountRules = EitherDoor;
+using TimedAccountRules = RulesTest;
 
-TEST_F(AccountRules, TheClientsChecksAreRepeated) {
+INSTANTIATE_TEST_SUITE_P(, AccountRules, testing::ValuesIn(BothDoors), DoorName);
+
+TEST_P(AccountRules, TheClientsChecksAreRepeated) {
     for (const char* email : {"", "ab.c", "@b.c", "a@b@c.d", "a@.c", "a@bc", "a b@c.d", "a@b.c."})
         EXPECT_EQ(SignIn(email)["error"], "enter a valid email address") << email;
     EXPECT_THAT(SignIn(std::string(300, 'a') + "@b.c"), IsRefused(400));
@@ -16,7 +19,7 @@ TEST_F(AccountRules, TheClientsChecksAreRepeated) {
     EXPECT_THAT(SignIn("a@b.c", "éééééé"), IsOk());
 }
 
-TEST_F(AccountRules, AnAddressIsTheSameInAnyCaseAndEachSignInGetsItsOwnToken) {
+TEST_P(AccountRules, AnAddressIsTheSameInAnyCaseAndEachSignInGetsItsOwnToken) {
     const Reply first = SignIn("Élodie@Example.com");
     const Reply second = SignIn("  éLODIE@example.COM ");
     EXPECT_EQ(second["name"], "Élodie");
@@ -25,7 +28,7 @@ TEST_F(AccountRules, AnAddressIsTheSameInAnyCaseAndEachSignInGetsItsOwnToken) {
     EXPECT_THAT(Save(second["session"], "{}"), IsOk());
 }
 
-TEST_F(AccountRules, NamesAreTheLettersAndDigitsBeforeTheAtMadeUnique) {
+TEST_P(AccountRules, NamesAreTheLettersAndDigitsBeforeTheAtMadeUnique) {
     const std::pair<const char*, const char*> cases[] = {
         {"ada.l+7@a.org", "adal7"},
         {"ADAL7@b.org", "ADAL72"},
@@ -47,7 +50,7 @@ TEST_F(AccountRules, NamesAreTheLettersAndDigitsBeforeTheAtMadeUnique) {
     EXPECT_EQ(namesakes.size(), 15u);
 }
 
-TEST_F(AccountRules, FiveWrongPasswordsInARowLockTheAccountForAMinute) {
+TEST_F(TimedAccountRules, FiveWrongPasswordsInARowLockTheAccountForAMinute) {
     const auto guess = [this](int times) {
         for (int i = 0; i < times; ++i)
             EXPECT_THAT(SignIn("ann@example.com", "wrong guess"), IsRefused(401));
@@ -67,7 +70,7 @@ TEST_F(AccountRules, FiveWrongPasswordsInARowLockTheAccountForAMinute) {
     EXPECT_THAT(SignIn("ann@example.com"), IsOk());
 }
 
-TEST_F(AccountRules, ATokenLapsesAfter180DaysUnused) {
+TEST_F(TimedAccountRules, ATokenLapsesAfter180DaysUnused) {
     const Session used = NewPlayer("ann");
     const Session idle = NewPlayer("ann");
     Pass(std::chrono::days(180) - 1s);
@@ -78,7 +81,7 @@ TEST_F(AccountRules, ATokenLapsesAfter180DaysUnused) {
     EXPECT_THAT(Social(used, "friends"), IsOk());
 }
 
-TEST_F(AccountRules, AProfileComesBackByteForByteAndABadOneLeavesItAlone) {
+TEST_P(AccountRules, AProfileComesBackByteForByteAndABadOneLeavesItAlone) {
     const Reply fresh = SignIn("ann@example.com");
     EXPECT_EQ(fresh["profile"], "");
 
@@ -97,7 +100,7 @@ TEST_F(AccountRules, AProfileComesBackByteForByteAndABadOneLeavesItAlone) {
     EXPECT_EQ(SignIn("ann@example.com")["profile"], profile);
 }
 
-TEST_F(AccountRules, GoogleSignInSaysWhenItIsNotSetUp) {
+TEST_P(AccountRules, GoogleSignInSaysWhenItIsNotSetUp) {
     const Reply reply = Post("auth.php", {{"idToken", "a.b.c"}});
     EXPECT_THAT(reply, IsRefused(403));
     EXPECT_EQ(reply["error"], "Google sign-in is not set up on this server");

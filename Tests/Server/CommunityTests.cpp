@@ -5,7 +5,10 @@
 namespace Tavrin::Server {
 namespace {
 
-using GuildRules = RulesTest;
+using GuildRules = EitherDoor;
+using TimedGuildRules = RulesTest;
+
+INSTANTIATE_TEST_SUITE_P(, GuildRules, testing::ValuesIn(BothDoors), DoorName);
 
 TEST(Week, FollowsTheIsoCalendarAcrossNewYear) {
     using namespace std::chrono;
@@ -21,7 +24,7 @@ TEST(Week, FollowsTheIsoCalendarAcrossNewYear) {
     EXPECT_EQ(Week(monday).Number(), Week(monday + days(7) - 1ms).Number());
 }
 
-TEST_F(GuildRules, NamesAndTagsAreCheckedByCharacterAndUniqueWithoutCase) {
+TEST_P(GuildRules, NamesAndTagsAreCheckedByCharacterAndUniqueWithoutCase) {
     Found(NewPlayer("ann"), "Élan Vital", "ЖЖ");
     const Session bob = NewPlayer("bob");
     const std::tuple<const char*, const char*, int> refused[] = {
@@ -43,7 +46,7 @@ TEST_F(GuildRules, NamesAndTagsAreCheckedByCharacterAndUniqueWithoutCase) {
     EXPECT_THAT(Guild(bob, "create", {{"name", "ЯЯЯЯЯЯЯЯЯ 1234567890"}, {"tag", "東京42"}}), IsOk());
 }
 
-TEST_F(GuildRules, APlayerHasOneGuildAndAnEmptyGuildIsRemoved) {
+TEST_P(GuildRules, APlayerHasOneGuildAndAnEmptyGuildIsRemoved) {
     const Session ann = NewPlayer("ann");
     const Session bob = NewPlayer("bob");
     const std::string reds = Found(ann, "Reds", "RED");
@@ -62,7 +65,7 @@ TEST_F(GuildRules, APlayerHasOneGuildAndAnEmptyGuildIsRemoved) {
     EXPECT_EQ(Guild(bob, "info")["myContrib"], 0);
 }
 
-TEST_F(GuildRules, BrowseListsGuildsWithRoomFirstAndTheBusiestOfThisWeekFirst) {
+TEST_F(TimedGuildRules, BrowseListsGuildsWithRoomFirstAndTheBusiestOfThisWeekFirst) {
     const auto found = [this](const std::string& tag, int matches) {
         const Session founder = NewPlayer(tag);
         std::string id = Found(founder, "The " + tag, tag);
@@ -87,7 +90,7 @@ TEST_F(GuildRules, BrowseListsGuildsWithRoomFirstAndTheBusiestOfThisWeekFirst) {
     EXPECT_EQ(Guild(ann, "browse")["guilds"][0]["tag"], "FULL");
 }
 
-TEST_F(GuildRules, ATierPaysOnceToMembersWithThreeMatchesInThatGuild) {
+TEST_P(GuildRules, ATierPaysOnceToMembersWithThreeMatchesInThatGuild) {
     const Session ann = NewPlayer("ann");
     const Session bob = NewPlayer("bob");
     Play(bob, 3);
@@ -118,7 +121,7 @@ TEST_F(GuildRules, ATierPaysOnceToMembersWithThreeMatchesInThatGuild) {
     EXPECT_THAT(Claim(bob, -1), IsRefused(400));
 }
 
-TEST_F(GuildRules, ChangingGuildPaysNothingTwiceButANewWeekStartsAfresh) {
+TEST_F(TimedGuildRules, ChangingGuildPaysNothingTwiceButANewWeekStartsAfresh) {
     const Session ann = NewPlayer("ann");
     Found(ann, "Reds", "RED");
     Play(ann, 10);
@@ -139,7 +142,7 @@ TEST_F(GuildRules, ChangingGuildPaysNothingTwiceButANewWeekStartsAfresh) {
     EXPECT_THAT(Claim(ann, 0), IsOk());
 }
 
-class FriendRules : public RulesTest {
+class FriendRules : public EitherDoor {
 protected:
     Session Ranked(const std::string& name) {
         Session session = NewPlayer(name);
@@ -153,7 +156,9 @@ protected:
     json SubOf(const std::string& name) { return Lookup(NewPlayer("onlooker"), name)["results"].at(0)["sub"]; }
 };
 
-TEST_F(FriendRules, LookupMatchesTheStartOfOtherRankedNamesLiterally) {
+INSTANTIATE_TEST_SUITE_P(, FriendRules, testing::ValuesIn(BothDoors), DoorName);
+
+TEST_P(FriendRules, LookupMatchesTheStartOfOtherRankedNamesLiterally) {
     const Session me = Ranked("AnnMe");
     for (const char* name : {"Annika", "Joanna", "Ann", "Жанна", "Жa東"})
         Ranked(name);
@@ -179,7 +184,7 @@ TEST_F(FriendRules, LookupMatchesTheStartOfOtherRankedNamesLiterally) {
     EXPECT_EQ(crowd[0], "Ann");
 }
 
-TEST_F(FriendRules, AddingIsOneWayAndHarmlessToRepeat) {
+TEST_P(FriendRules, AddingIsOneWayAndHarmlessToRepeat) {
     const Session ann = Ranked("ann");
     const Session bob = Ranked("bob");
     Found(bob, "Blues", "Blu");
@@ -189,17 +194,20 @@ TEST_F(FriendRules, AddingIsOneWayAndHarmlessToRepeat) {
 
     for (int i = 0; i < 2; ++i)
         EXPECT_THAT(Social(ann, "add", {{"sub", SubOf("bob")}}), IsOk());
-    const json entry{{"sub", SubOf("bob")},        {"name", "bob"},
-                     {"elo", Board(bob)["myElo"]}, {"games", 1},
-                     {"guildTag", "Blu"},          {"lastRanked", std::chrono::system_clock::to_time_t(now.load())}};
-    EXPECT_EQ(Social(ann, "friends")["friends"], json::array({entry}));
+    json friends = Social(ann, "friends")["friends"];
+    const std::int64_t lastRanked = friends.at(0)["lastRanked"];
+    EXPECT_NEAR(lastRanked, std::chrono::system_clock::to_time_t(Now()), 5); // in seconds
+    friends[0].erase("lastRanked");
+    const json entry{
+        {"sub", SubOf("bob")}, {"name", "bob"}, {"elo", Board(bob)["myElo"]}, {"games", 1}, {"guildTag", "Blu"}};
+    EXPECT_EQ(friends, json::array({entry}));
     EXPECT_EQ(Social(bob, "friends")["friends"], json::array());
 
     EXPECT_THAT(Social(ann, "remove", {{"sub", SubOf("bob")}}), IsOk());
     EXPECT_EQ(Social(ann, "friends")["friends"], json::array());
 }
 
-TEST_F(FriendRules, AListHoldsFifty) {
+TEST_P(FriendRules, AListHoldsFifty) {
     const Session ann = NewPlayer("ann");
     for (int i = 0; i <= 50; ++i) {
         const std::string name = "p" + std::to_string(i);

@@ -7,9 +7,12 @@
 namespace Tavrin::Server {
 namespace {
 
-using RankedRules = RulesTest;
+using RankedRules = EitherDoor;
+using TimedRankedRules = RulesTest;
 
-TEST_F(RankedRules, ALonePlayerMeetsBotsNearTheServersRatingWithPlayableDecks) {
+INSTANTIATE_TEST_SUITE_P(, RankedRules, testing::ValuesIn(BothDoors), DoorName);
+
+TEST_P(RankedRules, ALonePlayerMeetsBotsNearTheServersRatingWithPlayableDecks) {
     const Session ann = NewPlayer("ann");
     Rate("ann", 1500);
     for (int i = 0; i < 30; ++i) {
@@ -23,7 +26,7 @@ TEST_F(RankedRules, ALonePlayerMeetsBotsNearTheServersRatingWithPlayableDecks) {
     }
 }
 
-TEST_F(RankedRules, OpponentsAreTheOtherPlayersWithADeckWithin200Points) {
+TEST_P(RankedRules, OpponentsAreTheOtherPlayersWithADeckWithin200Points) {
     const std::pair<const char*, int> others[] = {{"tooLow", 799}, {"low", 800},   {"twinA", 1000},
                                                   {"twinB", 1000}, {"high", 1200}, {"tooHigh", 1201}};
     const Session ann = NewPlayer("ann");
@@ -39,7 +42,7 @@ TEST_F(RankedRules, OpponentsAreTheOtherPlayersWithADeckWithin200Points) {
     EXPECT_THAT(met, testing::UnorderedElementsAre("low", "twinA", "twinB", "high"));
 }
 
-TEST_F(RankedRules, ARecordedDeckHoldsOnlyCatalogueCardsAtAPossibleLevel) {
+TEST_P(RankedRules, ARecordedDeckHoldsOnlyCatalogueCardsAtAPossibleLevel) {
     const Session ann = NewPlayer("ann");
     const Session bob = NewPlayer("bob");
     const struct {
@@ -63,7 +66,7 @@ TEST_F(RankedRules, ARecordedDeckHoldsOnlyCatalogueCardsAtAPossibleLevel) {
     }
 }
 
-TEST_F(RankedRules, AResultMovesOnlyTheReportersRating) {
+TEST_P(RankedRules, AResultMovesOnlyTheReportersRating) {
     const Session bob = NewPlayer("bob");
     Queue(bob, "Scout");
     Rate("bob", 1200);
@@ -75,19 +78,19 @@ TEST_F(RankedRules, AResultMovesOnlyTheReportersRating) {
     EXPECT_EQ(Board(bob)["myElo"], 1200);
 }
 
-TEST_F(RankedRules, OthersMeetAPlayerAtTheirNewRating) {
+TEST_P(RankedRules, OthersMeetAPlayerAtTheirNewRating) {
     const Session ann = NewPlayer("ann");
     const Reply result = Report(ann, Queue(ann, "Scout"), 1);
     EXPECT_EQ(Queue(NewPlayer("bob"))["elo"], result["elo"]);
 }
 
-TEST_F(RankedRules, ARatingStopsAtTheFloor) {
+TEST_P(RankedRules, ARatingStopsAtTheFloor) {
     const Session ann = NewPlayer("ann");
     Rate("ann", 101);
     EXPECT_EQ(Report(ann, Queue(ann), 0)["elo"], 100);
 }
 
-TEST_F(RankedRules, ATokenSettlesOnceForItsOwnerWithAProperScore) {
+TEST_P(RankedRules, ATokenSettlesOnceForItsOwnerWithAProperScore) {
     const Session ann = NewPlayer("ann");
     const Reply match = Queue(ann);
     for (const double score : {-1.0, 0.25, 2.0, 1e300})
@@ -99,13 +102,20 @@ TEST_F(RankedRules, ATokenSettlesOnceForItsOwnerWithAProperScore) {
     const Reply settled = Report(ann, match, 1);
     EXPECT_THAT(settled, IsOk());
     EXPECT_EQ(Report(ann, match, 0).body, settled.body);
+    EXPECT_EQ(Board(ann).Column("players", "games"), json({1}));
+}
+
+TEST_F(TimedRankedRules, ASettledTokenKeepsItsAnswerAfterItHasRunOut) {
+    const Session ann = NewPlayer("ann");
+    const Reply match = Queue(ann);
+    const Reply settled = Report(ann, match, 1);
     Pass(2h);
     Play(ann);
-    EXPECT_EQ(Report(ann, match, 1).body, settled.body);
+    EXPECT_EQ(Report(ann, match, 0).body, settled.body);
     EXPECT_EQ(Board(ann).Column("players", "games"), json({2}));
 }
 
-TEST_F(RankedRules, ATokenIsGoodForAnHourAndResultsAreTenSecondsApart) {
+TEST_F(TimedRankedRules, ATokenIsGoodForAnHourAndResultsAreTenSecondsApart) {
     const Session ann = NewPlayer("ann");
     const Reply matches[] = {Queue(ann), Queue(ann), Queue(ann)};
     Pass(1h - 10s);
@@ -122,7 +132,7 @@ TEST_F(RankedRules, ATokenIsGoodForAnHourAndResultsAreTenSecondsApart) {
     EXPECT_THAT(Report(ann, matches[2], 1), IsRefused(410));
 }
 
-TEST_F(RankedRules, TheLeaderboardAnswersGuestsAndListsOnlyThoseWhoHavePlayed) {
+TEST_P(RankedRules, TheLeaderboardAnswersGuestsAndListsOnlyThoseWhoHavePlayed) {
     const Session ann = NewPlayer("ann");
     EXPECT_EQ(Board(ann).body, json({{"ok", true}, {"players", json::array()}, {"myRank", 0}, {"myElo", 1000}}));
     Play(NewPlayer("bob"));
@@ -132,7 +142,7 @@ TEST_F(RankedRules, TheLeaderboardAnswersGuestsAndListsOnlyThoseWhoHavePlayed) {
     }
 }
 
-TEST_F(RankedRules, TheLeaderboardFollowsEveryResultAndKnowsPlacesBeyondItsEnd) {
+TEST_P(RankedRules, TheLeaderboardFollowsEveryResultAndKnowsPlacesBeyondItsEnd) {
     constexpr int Count = 60;
     std::vector<Session> players;
     for (int i = 0; i < Count; ++i)
@@ -143,8 +153,7 @@ TEST_F(RankedRules, TheLeaderboardFollowsEveryResultAndKnowsPlacesBeyondItsEnd) 
     std::vector<std::pair<int, int>> expected; // minus the rating, then the account's age
     for (int match = 0; match < 3 * Count; ++match) {
         const int index = match < Count ? match : static_cast<int>(random() % Count);
-        Pass(10s);
-        ratings[index] = Report(players[index], Queue(players[index]), static_cast<double>(random() % 3) / 2)["elo"];
+        ratings[index] = Play(players[index], 1, static_cast<double>(random() % 3) / 2)["elo"];
 
         expected.clear();
         for (const auto& [player, elo] : ratings)

@@ -97,27 +97,94 @@ std::vector<Reply> ServerTest::Race(int count, const std::function<Reply(int)>& 
     return replies;
 }
 
+std::string DoorName(const testing::TestParamInfo<Door>& door) {
+    return door.param == Door::InProcess ? "InProcess" : "Http";
+}
+
+RulesTest::RulesTest(Door door) : door(door) {
+    Crypto::Initialize();
+    if (door == Door::InProcess)
+        api.emplace(settings);
+    else
+        program.emplace(Tests::ServerProcess::Flags{{"--database", settings.database.string()}});
+}
+
+void RulesTest::TearDown() {
+    if (program && program->IsRunning()) {
+        EXPECT_EQ(program->Stop(), 0) << program->Log();
+    }
+}
+
 Reply RulesTest::PostRaw(const std::string& endpoint, const std::string& body) {
+    if (program) {
+        const Tests::HttpReply reply = program->Post("/api/" + endpoint, body);
+        return {reply.status, json::parse(reply.body)};
+    }
     const Answer answer = api->Handle("/api/" + endpoint, body);
     return {static_cast<int>(answer.status), json::parse(answer.body)};
 }
 
-void RulesTest::Restart() {
-    api.emplace(settings);
+ServerTest::Session RulesTest::NewPlayer(const std::string& name) {
+    if (door == Door::InProcess)
+        return ServerTest::NewPlayer(name);
+
+    if (const auto made = madePlayers.find(name); made != madePlayers.end())
+        return made->second;
+    Database db(settings.database);
+    Transaction transaction(db, Transaction::Mode::Write);
+    Session session = Sessions::Open(db, Accounts::Create(db, name), SystemTime());
+    transaction.Commit();
+    return madePlayers[name] = session;
 }
 
-void RulesTest::Play(const Session& session, int matches, double score) {
-    for (int i = 0; i < matches; ++i) {
-        Pass(10s);
-        ASSERT_THAT(Report(session, Queue(session), score), IsOk());
+void RulesTest::Restart() {
+    if (program) {
+        ASSERT_EQ(program->Stop(), 0) << program->Log();
+        program->Start();
+    } else {
+        api.emplace(settings);
     }
 }
 
+void RulesTest::Pass(std::chrono::milliseconds span) {
+    ASSERT_EQ(door, Door::InProcess) << "the real program runs on the machine's clock";
+    now = now.load() + span;
+}
+
+Time RulesTest::Now() const {
+    return door == Door::InProcess ? now.load() : SystemTime();
+}
+
+Reply RulesTest::Play(const Session& session, int matches, double score) {
+    Reply last;
+    for (int i = 0; i < matches; ++i) {
+        if (door == Door::InProcess) {
+            Pass(10s);
+        } else {
+            Database(settings.database)
+                .Execute("UPDATE players SET last_ranked = 0 WHERE id = (SELECT player FROM sessions WHERE "
+                         "token_hash = ?)",
+                         Crypto::Hash(session));
+        }
+        last = Report(session, Queue(session), score);
+        EXPECT_THAT(last, IsOk());
+    }
+    return last;
+}
+
 void RulesTest::Rate(const std::string& name, int elo) {
-    api.reset();
-    Database db(settings.database);
-    db.Execute("UPDATE players SET elo = ?, games = 1, is_ranked = 1 WHERE name = ?", elo, name);
-    Restart();
+    // The server mirrors ratings in memory, so it has to read them again.
+    if (program) {
+        ASSERT_EQ(program->Stop(), 0) << program->Log();
+    } else {
+        api.reset();
+    }
+    Database(settings.database)
+        .Execute("UPDATE players SET elo = ?, games = 1, is_ranked = 1 WHERE name = ?", elo, name);
+    if (program)
+        program->Start();
+    else
+        api.emplace(settings);
 }
 
 Reply ProgramTest::PostRaw(const std::string& endpoint, const std::string& body) {

@@ -40,7 +40,9 @@ protected:
     Reply Post(const std::string& endpoint, const json& body) { return PostRaw(endpoint, body.dump()); }
 
     Reply SignIn(const std::string& email, const std::string& password = Password);
-    Session NewPlayer(const std::string& name) { return SignIn(name + "@example.com")["session"]; }
+
+    // Calling it again with the same name signs the same player in again.
+    virtual Session NewPlayer(const std::string& name) { return SignIn(name + "@example.com")["session"]; }
     Reply Save(const Session& session, const std::string& profile);
     Reply Queue(const Session& session, const std::string& deck = "", int levels = 1);
     Reply Report(const Session& session, const Reply& match, double score);
@@ -61,21 +63,39 @@ private:
                     const json& arguments);
 };
 
-// The API in this process, on a clock that only the test moves, with cheap password hashes.
+// The two ways in which a rules test can reach the server.
+enum class Door {
+    InProcess, // the API in this process, on a clock that only the test moves, with cheap password hashes
+    Http,      // the real program, on the machine's clock
+};
+
+std::string DoorName(const testing::TestParamInfo<Door>& door);
+
 class RulesTest : public ServerTest {
 protected:
-    RulesTest() { Restart(); }
+    explicit RulesTest(Door door = Door::InProcess);
+    void TearDown() override;
 
     Reply PostRaw(const std::string& endpoint, const std::string& body) override;
-    void Restart();
-    void Pass(std::chrono::milliseconds span) { now = now.load() + span; }
 
-    // Whole matches, spaced as widely as the server demands.
-    void Play(const Session& session, int matches = 1, double score = 1);
+    // Over HTTP the player is put straight into the database, sparing a password hash for each.
+    Session NewPlayer(const std::string& name) override;
+
+    // Stops the server and starts it again on the same data.
+    void Restart();
+
+    // Only in this process, whose clock the test owns.
+    void Pass(std::chrono::milliseconds span);
+    Time Now() const;
+
+    // Whole matches, spaced as widely as the server demands: in this process the clock moves on, and over HTTP the
+    // player's last result is moved back. Returns the last report's answer.
+    Reply Play(const Session& session, int matches = 1, double score = 1);
 
     // Sets a player's record behind the server's back, as if the matches had been played.
     void Rate(const std::string& name, int elo);
 
+    const Door door;
     Tests::TempFolder folder;
     std::atomic<Time> now = Time(std::chrono::sys_days(std::chrono::year(2026) / 12 / 30)); // a Wednesday
     Api::Settings settings{.database = folder.Path() / "tavrin.db",
@@ -83,7 +103,21 @@ protected:
                            .passwordCost = {.passes = 1, .bytes = 8192},
                            .matchmakingSeed = 1};
     std::optional<Api> api;
+    std::optional<Tests::ServerProcess> program;
+
+private:
+    std::map<std::string, Session> madePlayers;
 };
+
+// A rules test that runs through both doors, since the real program is what players meet, and only this process can
+// step its clock.
+class EitherDoor : public RulesTest, public testing::WithParamInterface<Door> {
+protected:
+    EitherDoor() : RulesTest(GetParam()) {}
+};
+
+// For INSTANTIATE_TEST_SUITE_P(, Suite, testing::ValuesIn(BothDoors), DoorName).
+inline constexpr std::array BothDoors{Door::InProcess, Door::Http};
 
 // The real program over HTTP. It has to end cleanly, which also brings its sanitizers' findings to light.
 class ProgramTest : public ServerTest {
