@@ -1,5 +1,7 @@
 #include "Tests/Server/ServerTest.h"
 
+#include "Server/Features/Week.h"
+
 #include <sys/resource.h>
 
 #include <csignal>
@@ -79,6 +81,38 @@ TEST_F(Program, EveryEndpointButTheLeaderboardWantsAKnownToken) {
         EXPECT_THAT(Post(endpoint, {{"action", action}}), IsRefused(401)) << endpoint << action;
         EXPECT_THAT(Post(endpoint, {{"action", action}, {"session", "unknown"}}), IsRefused(401)) << endpoint << action;
     }
+}
+
+// The real program keeps the machine's time, so the stored moments are moved back instead.
+TEST_F(Program, TimeLimitsCountFromTheStoredMoments) {
+    const auto backdate = [this](Sql sql, std::chrono::milliseconds by, const std::string& token = "") {
+        Database(server.DatabaseFile()).Execute(sql, SystemTime() - by, Crypto::Hash(token));
+    };
+    const std::vector<Session> players = AddPlayers(2);
+    backdate("UPDATE sessions SET last_used = ? WHERE token_hash = ?", std::chrono::days(180) - 1min, players[0]);
+    backdate("UPDATE sessions SET last_used = ? WHERE token_hash = ?", std::chrono::days(180), players[1]);
+    EXPECT_THAT(Social(players[0], "friends"), IsOk());
+    EXPECT_THAT(Social(players[1], "friends"), IsRefused(401));
+
+    const Session ann = NewPlayer("ann");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_THAT(SignIn("ann@example.com", "wrong guess"), IsRefused(401));
+    const Reply locked = SignIn("ann@example.com");
+    EXPECT_THAT(locked, IsRefused(429));
+    EXPECT_THAT(locked["retryAfter"].get<int>(), testing::AllOf(testing::Ge(59), testing::Le(60)));
+    backdate("UPDATE email_logins SET locked_until = ? WHERE ? IS NOT NULL", 1ms);
+    EXPECT_THAT(SignIn("ann@example.com"), IsOk());
+
+    const Reply old = Queue(ann);
+    const Reply young = Queue(ann);
+    const Reply next = Queue(ann);
+    backdate("UPDATE matches SET issued = ? WHERE token_hash = ?", 1h + 1s, old["matchToken"]);
+    backdate("UPDATE matches SET issued = ? WHERE token_hash = ?", 1h - 1min, young["matchToken"]);
+    EXPECT_THAT(Report(ann, old, 1), IsRefused(410));
+    EXPECT_THAT(Report(ann, young, 1), IsOk());
+    const Reply early = Report(ann, next, 1);
+    EXPECT_THAT(early, IsRefused(429));
+    EXPECT_THAT(early["retryAfter"].get<int>(), testing::AllOf(testing::Ge(1), testing::Le(10)));
 }
 
 TEST_F(Program, BadJsonIsRefusedEverywhere) {
