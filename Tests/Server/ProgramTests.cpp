@@ -2,6 +2,7 @@
 
 #include "Server/Features/Week.h"
 
+#include <fmt/core.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -196,6 +197,26 @@ TEST_F(Program, AThousandStalledConnectionsHoldUpNobodyAndAreTimedOut) {
     EXPECT_TRUE(stalled.front().IsOpenAndSilent()) << "the save had to wait for a time-out";
     for (HttpClient& client : stalled)
         EXPECT_EQ(client.ReceiveUntilClosed(), "");
+}
+
+// Each hash takes tens of megabytes, so the server hashes a few at a time and turns away what it cannot queue.
+TEST_F(Program, PasswordHashesHoldUpNobodyAndTheirQueueIsBounded) {
+    constexpr int SignIns = 140;
+    std::list<HttpClient> waiting;
+    for (int i = 0; i < SignIns; ++i) {
+        const std::string body = json{{"email", fmt::format("p{}@example.com", i)}, {"password", Password}}.dump();
+        waiting.emplace_back(server.Port()).Send(HttpClient::PostRequest("/api/email-auth.php", body));
+    }
+    EXPECT_THAT(Board(""), IsOk());
+    EXPECT_GT(std::count_if(waiting.begin(), waiting.end(), std::mem_fn(&HttpClient::IsOpenAndSilent)), SignIns / 2)
+        << "the leaderboard had to wait for the hashes";
+
+    std::map<int, int> statuses;
+    for (HttpClient& client : waiting)
+        ++statuses[client.Receive().status];
+    EXPECT_THAT(statuses,
+                testing::UnorderedElementsAre(testing::Pair(200, testing::Ge(130)),
+                                              testing::Pair(429, testing::AllOf(testing::Ge(1), testing::Le(10)))));
 }
 
 TEST_F(Program, SigtermFinishesWhatHasBegunAndWaitsForNoStalledClient) {
