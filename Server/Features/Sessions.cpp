@@ -8,6 +8,9 @@ constexpr std::chrono::days Lifetime{180};
 // Uses are recorded no more often than this, or every read would cost a write.
 constexpr std::chrono::hours UseResolution{1};
 
+// The last use may be up to UseResolution later than the one recorded, and a token must not lapse before its time.
+constexpr auto LapsesAfter = Lifetime + UseResolution;
+
 void RecordUse(Store& store, const Crypto::Digest& hash, Time now) {
     // Nobody waits for this write: should it fail, the token's next use makes up for it.
     store.Write([=](Database& db) { db.Execute("UPDATE sessions SET last_used = ? WHERE token_hash = ?", now, hash); },
@@ -17,7 +20,7 @@ void RecordUse(Store& store, const Crypto::Digest& hash, Time now) {
 } // namespace
 
 std::string Open(Database& db, PlayerId player, Time now) {
-    db.Execute("DELETE FROM sessions WHERE last_used <= ?", now - Lifetime);
+    db.Execute("DELETE FROM sessions WHERE last_used <= ?", now - LapsesAfter);
     std::string token = Crypto::NewToken();
     db.Execute("INSERT INTO sessions (token_hash, player, last_used) VALUES (?, ?, ?)", Crypto::Hash(token), player,
                now);
@@ -30,8 +33,8 @@ PlayerId Identify(Database& db, Store& store, std::string_view token, Time now) 
 
     const Crypto::Digest hash = Crypto::Hash(token);
 
-    Rows session =
-        db.Query("SELECT player, last_used FROM sessions WHERE token_hash = ? AND last_used > ?", hash, now - Lifetime);
+    Rows session = db.Query("SELECT player, last_used FROM sessions WHERE token_hash = ? AND last_used > ?", hash,
+                            now - LapsesAfter);
     if (!session.Next())
         return Guest;
     if (now - session.Moment(1) >= UseResolution)

@@ -73,10 +73,12 @@ TEST_F(TimedAccountRules, FiveWrongPasswordsInARowLockTheAccountForAMinute) {
 TEST_F(TimedAccountRules, ATokenLapsesAfter180DaysUnused) {
     const Session used = NewPlayer("ann");
     const Session idle = NewPlayer("ann");
+    Pass(59min); // too soon after signing in for the use to be written down
+    EXPECT_THAT(Social(used, "friends"), IsOk());
     Pass(std::chrono::days(180) - 1s);
     EXPECT_THAT(Social(used, "friends"), IsOk());
     Restart();
-    Pass(1s);
+    Pass(1min + 1s);
     EXPECT_THAT(Social(idle, "friends"), IsRefused(401));
     EXPECT_THAT(Social(used, "friends"), IsOk());
 }

@@ -91,7 +91,7 @@ TEST_F(Program, TimeLimitsCountFromTheStoredMoments) {
     };
     const std::vector<Session> players = AddPlayers(2);
     backdate("UPDATE sessions SET last_used = ? WHERE token_hash = ?", std::chrono::days(180) - 1min, players[0]);
-    backdate("UPDATE sessions SET last_used = ? WHERE token_hash = ?", std::chrono::days(180), players[1]);
+    backdate("UPDATE sessions SET last_used = ? WHERE token_hash = ?", std::chrono::days(180) + 1h, players[1]);
     EXPECT_THAT(Social(players[0], "friends"), IsOk());
     EXPECT_THAT(Social(players[1], "friends"), IsRefused(401));
 
