@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Hosts/Desktop/CurlHttp.h"
+#include "Hosts/Desktop/FileStorage.h"
+#include "Tests/Game/GameTest.h"
+#include "Tests/ServerProcess/ServerProcess.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace Tavrin::Tests {
+
+// The whole game with its real network and files, against the real server program on loopback. Time in the game is
+// stepped as usual, while the server answers in real time, so waits are bounded by the clock on the wall.
+class OnlineTest : public GameTest {
+protected:
+    using Json = nlohmann::json;
+
+    OnlineTest();
+    ~OnlineTest() override;
+
+    // Starts the game on a data folder of its own: a second device.
+    void LaunchOnDevice(int device);
+    // Types the address and the password into the login screen and waits for the home screen.
+    void SignIn(const std::string& email, const std::string& password = "secret-pass");
+
+    // Steps frames until the condition holds or `seconds` of real time have gone.
+    bool Await(const std::function<bool()>& condition, double seconds = 20);
+    // Steps frames for a while of real time, to show that nothing arrives.
+    void KeepRunning(double seconds);
+
+    // Another player, who uses the backend directly. Returns the answer, with "session" and "name".
+    Json SignInElsewhere(const std::string& email, const std::string& password = "secret-pass") const;
+    Json Call(const std::string& endpoint, Json body) const;
+    // A ranked match of a player with the given session, settled at once with the score.
+    Json PlayRankedElsewhere(const std::string& session, double score, const std::string& deck = "Scout,Tank") const;
+
+    ServerProcess server;
+
+private:
+    Hosts::CurlHttp curl;
+    TempFolder devices;
+    std::unique_ptr<Hosts::FileStorage> files;
+};
+
+} // namespace Tavrin::Tests
