@@ -1,0 +1,82 @@
+// What the browser tests share: the real backend serving the browser build, and a browser to open it in.
+
+"use strict";
+
+const { spawn } = require("node:child_process");
+const fs = require("node:fs");
+const os = require("node:os");
+const path = require("node:path");
+const { chromium } = require("playwright-core");
+
+class Failure extends Error {}
+
+function findChromium() {
+    if (process.env.TAVRIN_CHROMIUM)
+        return process.env.TAVRIN_CHROMIUM;
+    for (const folder of (process.env.PATH ?? "").split(path.delimiter)) {
+        const candidate = path.join(folder, "chromium");
+        if (fs.existsSync(candidate))
+            return candidate;
+    }
+    throw new Failure("no chromium on the PATH; name one in TAVRIN_CHROMIUM");
+}
+
+// The backend on a free port of the loopback, with a database of its own in `folder`.
+async function startServer(program, site, folder, flags = []) {
+    const server = spawn(program, ["--listen", "127.0.0.1:0", "--database", path.join(folder, "test.db"), "--site", site,
+                                   ...flags],
+                         { stdio: ["ignore", "pipe", "pipe"] });
+    let log = "";
+    const address = await new Promise((resolve, reject) => {
+        const timer = setTimeout(() => reject(new Failure(`the server did not start:\n${log}`)), 20000);
+        const read = (chunk) => {
+            log += chunk;
+            const found = /listening on (http:\/\/\S+)/.exec(log);
+            if (found) {
+                clearTimeout(timer);
+                resolve(found[1]);
+            }
+        };
+        server.stdout.on("data", read);
+        server.stderr.on("data", read);
+        server.on("exit", (code) => reject(new Failure(`the server stopped with ${code}:\n${log}`)));
+    });
+    return { server, address: address.replace(/\/?$/, "/") };
+}
+
+// Runs `body(browser, address, folder)` with the server and a browser started, and tears both down after it.
+// Usage of the calling script: node SCRIPT SERVER SITE.
+async function withSite(serverFlags, body) {
+    const [program, site] = process.argv.slice(2);
+    if (!program || !site)
+        throw new Failure(`usage: node ${path.basename(process.argv[1])} SERVER SITE`);
+    for (const needed of [program, path.join(site, "index.html")]) {
+        if (!fs.existsSync(needed))
+            throw new Failure(`${needed} is not built: the browser tests drive the optimised server and the browser build`);
+    }
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tavrin-site-"));
+    const { server, address } = await startServer(program, site, folder, await serverFlags());
+    const browser = await chromium.launch({
+        executablePath: findChromium(),
+        // As on a phone, a page may start its sound only from a touch.
+        args: ["--autoplay-policy=user-gesture-required", "--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+               "--no-first-run"],
+    });
+    try {
+        await body(browser, address, folder);
+    } finally {
+        await browser.close();
+        server.kill("SIGTERM");
+        fs.rmSync(folder, { recursive: true, force: true });
+    }
+}
+
+// The end of a test script: a failure is one clear message and a non-zero exit.
+function report(promise) {
+    promise.catch((error) => {
+        console.error(`FAILED: ${error instanceof Failure ? error.message : error.stack}`);
+        process.exitCode = 1;
+    });
+}
+
+module.exports = { Failure, withSite, report };
