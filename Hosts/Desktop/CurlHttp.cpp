@@ -12,13 +12,18 @@ constexpr long MaxRedirects = 20;
 
 class CurlCall final : public Engine::HttpCall {
 public:
-    CurlCall(std::shared_ptr<CURLM> running, const Engine::HttpRequest& request) : transfers(std::move(running)) {
+    CurlCall(std::shared_ptr<CURLM> running, const Engine::HttpRequest& request, long stallSeconds)
+        : transfers(std::move(running)) {
         Set(CURLOPT_URL, request.url.c_str());
         Set(CURLOPT_PROTOCOLS_STR, Protocols);
         Set(CURLOPT_REDIR_PROTOCOLS_STR, Protocols);
         Set(CURLOPT_FOLLOWLOCATION, 1L);
         Set(CURLOPT_MAXREDIRS, MaxRedirects);
         Set(CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
+        // Even a request that may take for ever gives up on a server that has stopped talking.
+        Set(CURLOPT_CONNECTTIMEOUT, stallSeconds);
+        Set(CURLOPT_LOW_SPEED_LIMIT, 1L);
+        Set(CURLOPT_LOW_SPEED_TIME, stallSeconds);
         // Otherwise abandoning a request would hold up the frame until its name lookup has ended.
         Set(CURLOPT_QUICK_EXIT, 1L);
         Set(CURLOPT_WRITEFUNCTION, &Receive);
@@ -74,14 +79,14 @@ private:
 
 } // namespace
 
-CurlHttp::CurlHttp() {
+CurlHttp::CurlHttp(int stallSeconds) : stallSeconds(stallSeconds) {
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
         throw std::runtime_error("the HTTP client could not be started");
     transfers = std::shared_ptr<CURLM>(curl_multi_init(), curl_multi_cleanup);
 }
 
 std::unique_ptr<Engine::HttpCall> CurlHttp::Send(const Engine::HttpRequest& request) {
-    return std::make_unique<CurlCall>(transfers, request);
+    return std::make_unique<CurlCall>(transfers, request, stallSeconds);
 }
 
 void CurlHttp::Poll() {

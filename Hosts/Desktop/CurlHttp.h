@@ -13,7 +13,11 @@ public:
     // A longer answer fails the request, so that no server can fill the memory.
     static constexpr std::size_t MaxAnswerBytes = std::size_t{4} << 20;
 
-    CurlHttp();
+    // A transfer fails once its server has sent nothing for this long, since a request without a time-out of its own
+    // would otherwise wait for ever on a connection that is silently dead.
+    static constexpr int StallSeconds = 30;
+
+    explicit CurlHttp(int stallSeconds = StallSeconds);
 
     std::unique_ptr<Engine::HttpCall> Send(const Engine::HttpRequest& request) override;
     void Poll() override;
@@ -21,6 +25,7 @@ public:
 private:
     // libcurl's set of running transfers. The calls share it, so that they may outlive this object.
     std::shared_ptr<void> transfers;
+    long stallSeconds;
 };
 
 } // namespace Tavrin::Hosts

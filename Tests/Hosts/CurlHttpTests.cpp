@@ -125,6 +125,17 @@ TEST_F(CurlHttpTest, ASilentServerTimesOutOnlyTheRequestsThatAskForIt) {
     EXPECT_FALSE(patient->response);
 }
 
+TEST_F(CurlHttpTest, ARequestWithoutATimeOutGivesUpOnAServerThatSaysNothing) {
+    Hosts::CurlHttp impatient(1);
+    const auto call = impatient.Send({.url = url});
+    while (!call->response) {
+        impatient.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(call->response->status, 0);
+    EXPECT_THAT(call->response->ErrorText(), HasSubstr("Timeout"));
+}
+
 TEST_F(CurlHttpTest, AbandoningARequestHangsUp) {
     auto call = http.Send({.url = url});
     TakeRequest();
