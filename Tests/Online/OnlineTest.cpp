@@ -44,7 +44,10 @@ bool OnlineTest::Await(const std::function<bool()>& condition, double seconds) {
     while (!condition()) {
         if (Clock::now() > deadline)
             return false;
+        const auto frameStart = Clock::now();
         host.Step();
+        longestFrameSeconds =
+            std::max(longestFrameSeconds, std::chrono::duration<double>(Clock::now() - frameStart).count());
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return true;

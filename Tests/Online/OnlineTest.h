@@ -38,10 +38,15 @@ protected:
     // A ranked match of a player with the given session, settled at once with the score.
     Json PlayRankedElsewhere(const std::string& session, double score, const std::string& deck = "Scout,Tank") const;
 
+    // Long enough for a server that is only slow under the sanitizers.
+    static constexpr int StallSeconds = 2;
+
     ServerProcess server;
+    // The longest that a frame has taken in real time, while waiting.
+    double longestFrameSeconds = 0;
 
 private:
-    Hosts::CurlHttp curl;
+    Hosts::CurlHttp curl{StallSeconds};
     TempFolder devices;
     std::unique_ptr<Hosts::FileStorage> files;
 };
