@@ -1,7 +1,11 @@
 #include "Scripts/Core/Services/AccountService.h"
 #include "Tests/Online/OnlineTest.h"
+#include "Tests/Support/TextFit.h"
 
 #include <SQLiteCpp/Database.h>
+#include <fmt/format.h>
+
+#include <algorithm>
 
 namespace Tavrin::Tests {
 namespace {
@@ -119,6 +123,82 @@ TEST_F(CommunityOnline, AGuildIsFoundedLeftJoinedAndItsContestTierPaysOnce) {
     OpenFrom("GuildButton", "GuildScreen");
     EXPECT_EQ(TextOf("Tier0/State"), "CLAIMED");
     EXPECT_EQ(Profile().coins, coins + 100);
+}
+
+// The widest names that the backend makes (16 letters), in the alphabets that the game can draw, the widest guild names
+// (20 letters) and tags (4), and ratings with the longest rank names.
+TEST_F(CommunityOnline, ScreensFullOfTheLongestAndForeignNamesKeepEveryTextInPlace) {
+    const std::vector<std::string> wanted = {"wwwwwwwwwwwwwwww",  "wwwwwwwwwwwwwwwwa", "wwwwwwwwwwwwwwwwb",
+                                             "wwwwwwwwwwwwwwwwc", "wwwwwwwwwwwwwwwwd", "mmmmmmmmmmmmmmmm",
+                                             "ŻŹĆŃĄŚŁĘÓżźćńąśł",  "ЩЖЮЩЖЮЩЖЮЩЖЮЩЖЮ",   "ΩΨΦΩΨΦΩΨΦΩΨΦΩΨΦ",
+                                             "ÄÖÜÉÈÊÂÅÆØÇÑÃÕÝŸ",  "ßßßßßßßßßßßßßßßß",  "wwwwwwwwwwwwwwwwe"};
+    std::vector<Json> players;
+    for (const std::string& local : wanted) {
+        players.push_back(SignInElsewhere(local + "@arena.test"));
+        PlayRankedElsewhere(players.back()["session"], 1);
+    }
+    const auto guild = [&](const Json& founder, const std::string& name, const std::string& tag) {
+        Call("guild.php", {{"session", founder["session"]}, {"action", "create"}, {"name", name}, {"tag", tag}});
+    };
+    guild(players[0], "WWWWWWWWWWWWWWWWWWWW", "WWWW");
+    guild(players[9], "ŻÓŁWIE ŻÓŁWIE ŻÓŁWIE", "ŻÓŁW");
+    guild(players[10], "ЩИТ И МЕЧ ЩИТ И МЕЧ", "ЩИТ");
+    guild(players[11], "WWWWWWWWWWWWWWWWWWW2", "WWW2");
+    const Json listed = Call("guild.php", {{"session", players[1]["session"]}, {"action", "browse"}});
+    const auto widest = std::find_if(listed["guilds"].begin(), listed["guilds"].end(),
+                                     [](const Json& g) { return g["tag"] == "WWWW"; });
+    ASSERT_NE(widest, listed["guilds"].end()) << listed;
+    for (std::size_t i = 1; i <= 8; ++i)
+        Call("guild.php", {{"session", players[i]["session"]}, {"action", "join"}, {"guildId", (*widest)["id"]}});
+    server.Stop();
+    {
+        // Past the start of the longest rank name, and a full week.
+        SQLite::Database database(server.DatabaseFile(), SQLite::OPEN_READWRITE);
+        database.exec("UPDATE players SET elo = 1499 - id; UPDATE guilds SET matches = 99999");
+    }
+    server.Start(server.Port());
+
+    LaunchOnDevice(1);
+    SignIn("wwwwwwwwwwwwwwwwz@arena.test");
+    for (const Json& player : players) {
+        const Json found =
+            Call("social.php",
+                 {{"session", Core::AccountService::Session()}, {"action", "lookup"}, {"query", player["name"]}});
+        const auto same = std::find_if(found["results"].begin(), found["results"].end(),
+                                       [&](const Json& result) { return result["name"] == player["name"]; });
+        ASSERT_NE(same, found["results"].end()) << found;
+        Call("social.php", {{"session", Core::AccountService::Session()}, {"action", "add"}, {"sub", (*same)["sub"]}});
+    }
+    const auto inspect = [&](const std::string& screen, const std::string& stop) {
+        EXPECT_EQ(MisplacedTexts(Find(screen)), std::vector<std::string>{}) << stop;
+        Screenshot("online-" + stop);
+    };
+
+    OpenFrom("BoardButton", "LeaderboardScreen");
+    EXPECT_EQ(TextOf("RowL0"), "1.   WWWWWWWWWWWWWWWW");
+    EXPECT_EQ(TextOf("RowR0"), "PLATINUM III   1498");
+    ASSERT_TRUE(IsShown("RowL11"));
+    inspect("LeaderboardScreen", "leaderboard");
+    TypeInto("SearchInput", "ww");
+    Tap("SearchButton");
+    ASSERT_TRUE(Await([] { return TextOf("MyRow") == "TAP A PLAYER TO ADD THEM AS A FRIEND"; }));
+    EXPECT_THAT(TextOf("RowL0"), EndsWith("]"));
+    inspect("LeaderboardScreen", "search");
+
+    OpenFrom("FriendsButton", "FriendsScreen");
+    ASSERT_TRUE(IsShown("Friend9"));
+    inspect("FriendsScreen", "friends");
+
+    OpenFrom("GuildButton", "GuildScreen");
+    ASSERT_TRUE(Await([] { return IsShown("Guild3"); }));
+    inspect("GuildScreen", "guilds");
+    for (int row = 0; row < 4; ++row) {
+        if (TextOf(fmt::format("Guild{}/Label", row)).ends_with("[WWWW]"))
+            Tap(fmt::format("Guild{}/Join", row));
+    }
+    ASSERT_TRUE(Await([] { return IsShown("HomeGroup"); }));
+    EXPECT_EQ(TextOf("More"), "+2 MORE");
+    inspect("GuildScreen", "guild");
 }
 
 } // namespace
