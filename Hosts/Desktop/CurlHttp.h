@@ -14,7 +14,8 @@ public:
     static constexpr std::size_t MaxAnswerBytes = std::size_t{4} << 20;
 
     // A transfer fails once its server has sent nothing for this long, since a request without a time-out of its own
-    // would otherwise wait for ever on a connection that is silently dead.
+    // would otherwise wait for ever on a connection that is silently dead. Since libcurl averages the speed over a few
+    // seconds, a request that has sent a body gives up some seconds later.
     static constexpr int StallSeconds = 30;
 
     explicit CurlHttp(int stallSeconds = StallSeconds);
