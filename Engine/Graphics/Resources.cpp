@@ -54,6 +54,20 @@ const Font* Resources::LoadFont(const std::string& path) {
         .get();
 }
 
+std::vector<std::string> Resources::Missing() {
+    std::vector<std::string> missing;
+    const auto addMissing = [&](const auto& cache) {
+        for (const auto& [path, found] : cache) {
+            if (!found)
+                missing.push_back(path);
+        }
+    };
+    addMissing(Get().sprites);
+    addMissing(Get().textures);
+    addMissing(Get().fonts);
+    return missing;
+}
+
 std::optional<Sprite> Resources::CutOut(const std::string& path) {
     const auto picture = std::find_if(index.pictures.begin(), index.pictures.end(),
                                       [&](const Picture& candidate) { return candidate.path == path; });

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tavrin::Engine {
 
@@ -32,6 +33,9 @@ public:
     static const Font& DefaultFont() { return Get().defaultFont; }
 
     static SharedSheet& Sheet() { return Get().sheet; }
+
+    // Every picture, texture and font asked for so far that was missing or damaged, by path.
+    static std::vector<std::string> Missing();
 
 private:
     // Where the build put one picture.

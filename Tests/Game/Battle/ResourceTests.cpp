@@ -1,3 +1,4 @@
+#include "Scripts/AI/AIController.h"
 #include "Scripts/Bootstrap/CardLibrary.h"
 #include "Scripts/Core/Presentation/AudioManager.h"
 #include "Tests/Game/GameTest.h"
@@ -25,23 +26,50 @@ TEST_F(Sounds, OneSoundIsThrottledInRealTimeButNeverBlocksAnother) {
     EXPECT_EQ(host.recorder.sounds.size(), 4u);
 }
 
-using ShippedResources = GameTest;
+// Hands out the shipped files and notes each one that the game asked for and did not get.
+class ShippedResources : public GameTest, public ResourceFiles {
+protected:
+    std::optional<std::string> Read(const std::string& path) override {
+        std::optional<std::string> file = host.resources.Read(path);
+        if (!file)
+            unshipped.push_back(path);
+        return file;
+    }
+
+    std::vector<std::string> unshipped;
+};
 
 TEST_F(ShippedResources, HoldEverythingThatTheGameAsksFor) {
-    Launch();
+    host.resourcesInUse = this;
+    // A match in which the computer plays both sides hears every sound and shows every effect.
+    LaunchPractice();
+    AwaitMatch();
+    PlayCard(0, {12, 3});
+    Player(Team::Blue).SetCardCollection(Player(Team::Red).CardCollection());
+    Player(Team::Blue).Owner().Add<AI::AIController>().Configure(&Player(Team::Blue), &Referee());
+    for (int second = 0; second < 40; ++second) {
+        for (const Team team : {Team::Blue, Team::Red})
+            Player(team).Owner().Get<EnergySystem>()->FillEnergy();
+        host.RunFor(1);
+    }
+    Resign();
+    for (const char* sound : {"click", "place", "win", "lose", "tick", "splat", "music"})
+        EXPECT_GT(TimesPlayed(sound), 0) << sound;
+
     for (const char* path :
          {"ui/tile", "ui/panel", "ui/circle", "ui/glow", "ui/logo", "units/badge", "units/splat", "bg/arena_bg"})
         EXPECT_TRUE(Bootstrap::UnitFactory::LoadArt(path)) << path;
-    for (const std::string name : {"click", "place", "win", "lose", "tick", "splat", "music"})
-        EXPECT_TRUE(AudioSource::LoadClip("Audio/" + name)) << name;
     EXPECT_TRUE(Resources::LoadFont("Fonts/Baloo2-ExtraBold"));
-
+    EXPECT_TRUE(host.resources.Read("icon.png")) << "the window's icon";
     std::set<const Sprite*> pictures;
     for (const Data::Card& card : Player(Team::Red).CardCollection()) {
         EXPECT_NE(card->cardIcon->texture, &Resources::Sheet().GetTexture()) << card->cardName << " has a stand-in";
         pictures.insert(card->cardIcon);
     }
     EXPECT_EQ(pictures.size(), Bootstrap::CardLibrary::AllCardNames.size());
+
+    EXPECT_THAT(unshipped, testing::IsEmpty());
+    EXPECT_THAT(Resources::Missing(), testing::IsEmpty());
 }
 
 // The parameter is the percentage of each picture and font file that is left; at 0 no resource is there at all.
