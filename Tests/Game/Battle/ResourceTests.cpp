@@ -72,13 +72,22 @@ TEST_F(ShippedResources, HoldEverythingThatTheGameAsksFor) {
     EXPECT_THAT(Resources::Missing(), testing::IsEmpty());
 }
 
-// The parameter is the percentage of each picture and font file that is left; at 0 no resource is there at all.
-class BrokenResources : public GameTest, public testing::WithParamInterface<int>, public ResourceFiles {
+// How the shipped files are damaged: each is cut to a share of its length, or is missing at 0; the index of the
+// pictures is cut too or left whole, so that it names pictures that cannot be decoded.
+struct Damage {
+    const char* name;
+    int percentLeft;
+    bool cutsIndex;
+};
+
+class BrokenResources : public GameTest, public testing::WithParamInterface<Damage>, public ResourceFiles {
     std::optional<std::string> Read(const std::string& path) override {
-        if (GetParam() == 0)
+        if (GetParam().percentLeft == 0)
             return std::nullopt;
         const std::string whole = host.resources.Read(path).value_or("");
-        return path.ends_with(".json") ? whole : whole.substr(0, whole.size() * GetParam() / 100);
+        if (path.ends_with(".json") && !GetParam().cutsIndex)
+            return whole;
+        return whole.substr(0, whole.size() * GetParam().percentLeft / 100);
     }
 
     void TearDown() override { host.Stop(); }
@@ -94,9 +103,12 @@ TEST_P(BrokenResources, LeaveAPlayableGameOfSquaresDiscsAndTheBuiltInFont) {
     EXPECT_EQ(TextAt("TimerText").style.font, &Resources::DefaultFont());
     EXPECT_GT(host.Draw().Quads().size(), 1000u);
     EXPECT_THAT(host.recorder.complaints, testing::IsEmpty());
-    Screenshot(fmt::format("resources-{}", GetParam()));
+    Screenshot(fmt::format("resources-{}", GetParam().name));
 }
 
-INSTANTIATE_TEST_SUITE_P(PercentLeft, BrokenResources, testing::Values(0, 60));
+INSTANTIATE_TEST_SUITE_P(Damaged, BrokenResources,
+                         testing::Values(Damage{"Missing", 0, false}, Damage{"Cut", 60, false},
+                                         Damage{"CutWithTheirIndex", 60, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace Tavrin::Tests
