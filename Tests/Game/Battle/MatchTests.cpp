@@ -2,6 +2,7 @@
 #include "Scripts/Core/Match/MatchContext.h"
 #include "Scripts/Core/Presentation/CameraController.h"
 #include "Tests/Game/GameTest.h"
+#include "Tests/Support/TextFit.h"
 
 namespace Tavrin::Tests {
 
@@ -191,8 +192,12 @@ class MatchOnEveryScreen : public Match, public testing::WithParamInterface<int>
 
 TEST_P(MatchOnEveryScreen, KeepsTheHandAndTheBoardInSightAndDrawsInFewCalls) {
     const int height = GetParam();
-    const auto look = [&](const char* moment) {
+    // Looks at the moment, and at the texts of what it shows on top.
+    const auto look = [&](const char* moment, const char* overlay = nullptr) {
         EXPECT_LE(host.Draw().Batches().size(), 8u) << moment;
+        if (overlay) {
+            EXPECT_EQ(MisplacedTexts(Find(overlay)), std::vector<std::string>{}) << moment;
+        }
         Screenshot(fmt::format("{}-{}", moment, height));
     };
     Begin();
@@ -221,10 +226,10 @@ TEST_P(MatchOnEveryScreen, KeepsTheHandAndTheBoardInSightAndDrawsInFewCalls) {
     look("battle");
     Referee().Timer()->AddTime(-Referee().Timer()->CurrentTime());
     host.RunFor(0.5f);
-    look("overtime");
+    look("overtime", "Countdown");
     host.RunFor(1);
     Tap("SettingsButton");
-    look("settings");
+    look("settings", "SettingsPanel");
     Tap("SettingsPanel/CloseButton");
 
     MatchContext::IsRanked = true;
@@ -232,7 +237,7 @@ TEST_P(MatchOnEveryScreen, KeepsTheHandAndTheBoardInSightAndDrawsInFewCalls) {
     Profile().winStreak = 4;
     Profile().GetOrCreateCardProgress("Gun Tower").experience = 49;
     PaintBoard(Team::Blue);
-    look("game-over");
+    look("game-over", "GameOverPanel");
     const Vec2 rewards = TextAt("RewardsText").LayoutIn(Find("RewardsText").Get<LayoutRect>()->sizeDelta).Size();
     EXPECT_THAT(TextOf("RewardsText"), StartsWith("PROMOTED TO GOLD III!"));
     EXPECT_LE(rewards.y, 130);
