@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(, FailuresOnline,
 
 using ReloadOnline = OnlineTest;
 
-TEST_F(ReloadOnline, AReloadWithRequestsInFlightLeavesThemToEndUnseen) {
+TEST_F(ReloadOnline, AReloadWithRequestsInFlightHangsThemUpUnheard) {
     LaunchOnDevice(1);
     SignIn("hero@arena.test");
     FakeServer silent;
@@ -115,9 +115,11 @@ TEST_F(ReloadOnline, AReloadWithRequestsInFlightLeavesThemToEndUnseen) {
     // The leaderboard, the search, the guild, the friends and the ranked queue.
     ASSERT_TRUE(Await([&] { return silent.Requests() >= 5; })) << silent.Requests();
 
-    // As when a match ends: every screen that asked is gone when the answers come.
+    // As when a match ends: every screen that asked is gone, and hangs up.
     Engine::Scene::Reload();
-    KeepRunning(StallSeconds + 1.0);
+    EXPECT_TRUE(Await([&] { return silent.HungUp() == silent.Requests(); }, 5))
+        << silent.HungUp() << " of " << silent.Requests();
+    KeepRunning(0.5);
     EXPECT_TRUE(IsShown("HomeScreen"));
     EXPECT_TRUE(Core::AccountService::IsSignedIn());
     EXPECT_LT(longestFrameSeconds, 1.0) << "a frame waited on the network";

@@ -36,6 +36,20 @@ FakeServer::~FakeServer() {
     close(listener);
 }
 
+// Reads away what each client sent, to see whether the end follows.
+int FakeServer::HungUp() {
+    const std::lock_guard lock(holding);
+    int closed = 0;
+    for (const int connection : held) {
+        char bytes[4096];
+        ssize_t count = 0;
+        while ((count = recv(connection, bytes, sizeof bytes, MSG_DONTWAIT)) > 0) {
+        }
+        closed += count == 0 ? 1 : 0;
+    }
+    return closed;
+}
+
 std::string FakeServer::Url() const {
     return "http://127.0.0.1:" + std::to_string(port) + "/";
 }
@@ -49,10 +63,12 @@ void FakeServer::Serve() {
         if (connection < 0)
             continue;
         ++requests;
-        if (reply)
+        if (reply) {
             Answer(connection);
-        else
+        } else {
+            const std::lock_guard lock(holding);
             held.push_back(connection);
+        }
     }
 }
 

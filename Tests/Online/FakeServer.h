@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -23,6 +24,8 @@ public:
     std::string Url() const;
     // The connections taken so far.
     int Requests() const { return requests; }
+    // How many of the connections that a silent server holds the client has closed.
+    int HungUp();
 
 private:
     void Serve();
@@ -33,6 +36,7 @@ private:
     const std::optional<std::string> reply;
     // The connections that a silent server holds open.
     std::vector<int> held;
+    std::mutex holding;
     std::atomic<int> requests = 0;
     std::atomic<bool> stopping = false;
     std::thread answering;
