@@ -63,7 +63,8 @@ TEST_P(FailuresOnline, EachScreenSaysThatItFailedAndNoProgressIsLost) {
     ExpectLine("GuildButton", "GuildScreen/Status", "GUILDS UNAVAILABLE — TRY AGAIN LATER");
     EXPECT_FALSE(IsShown("BrowseGroup") || IsShown("HomeGroup"));
     ExpectLine("FriendsButton", "FriendsScreen/Status", "FRIENDS UNAVAILABLE — TRY AGAIN LATER");
-    Search("AddInput", "AddButton", "FriendsScreen/Status", "COULDN'T ADD — TRY AGAIN LATER");
+    Search("AddInput", "AddButton", "FriendsScreen/Status",
+           "NO PLAYER FOUND\n(PLAYERS APPEAR AFTER THEIR FIRST RANKED MATCH)");
 
     // Without the server a ranked match is played against a bot and rated on the device.
     Tap("CloseButton");

@@ -14,8 +14,6 @@ using namespace Core;
 
 namespace {
 
-constexpr const char* SignInFirst = "SIGN IN TO ADD FRIENDS";
-
 // The first player whose whole name is the query, in any case; failing that, the first of all.
 const CommunityService::PlayerResult& BestMatch(const std::vector<CommunityService::PlayerResult>& results,
                                                 std::string_view query) {
@@ -82,7 +80,7 @@ void FriendsScreen::OnShown() {
         friendsStatus->content = "LOADING…";
         RefreshFriends();
     } else {
-        friendsStatus->content = SignInFirst;
+        friendsStatus->content = "SIGN IN TO ADD FRIENDS";
     }
 }
 
@@ -124,14 +122,11 @@ void FriendsScreen::OnFriendLookup(const std::string& query,
                                    const std::optional<CommunityService::LookupResponse>& resp) {
     if (!IsShown())
         return;
-    // A search that failed is no sign that the player does not exist.
-    if (!resp || !resp->ok)
-        friendsStatus->content = AccountService::IsSignedIn() ? CommunityText::CouldNotAdd : SignInFirst;
-    else if (resp->results.empty())
-        friendsStatus->content = fmt::format("NO PLAYER FOUND\n{}", CommunityText::WhoCanBeFound);
-    else
+    if (resp && resp->ok && !resp->results.empty())
         CommunityService::AddFriend(this, BestMatch(resp->results, query).sub,
                                     Callback(this, &FriendsScreen::OnFriendAdded));
+    else
+        friendsStatus->content = fmt::format("NO PLAYER FOUND\n{}", CommunityText::WhoCanBeFound);
 }
 
 void FriendsScreen::OnFriendAdded(const CommunityText::Outcome& resp) {

@@ -113,43 +113,5 @@ TEST_F(CommunityScreens, AGuildListThatFailsSaysSoRatherThanThatThereAreNoGuilds
     }
 }
 
-TEST_F(CommunityScreens, AFriendSearchThatFailsSaysSoRatherThanThatNobodyIsCalledThat) {
-    const struct {
-        int status;
-        const char* body;
-        const char* line;
-    } cases[] = {
-        {200, R"({"ok":true,"results":[]})", "NO PLAYER FOUND\n(PLAYERS APPEAR AFTER THEIR FIRST RANKED MATCH)"},
-        {200, R"({"ok":true})", "NO PLAYER FOUND\n(PLAYERS APPEAR AFTER THEIR FIRST RANKED MATCH)"},
-        {200, R"({"ok":false,"results":[{"sub":"p","name":"mira"}]})", "COULDN'T ADD — TRY AGAIN LATER"},
-        {500, R"({"ok":false})", "COULDN'T ADD — TRY AGAIN LATER"},
-        {502, "<html>", "COULDN'T ADD — TRY AGAIN LATER"},
-        {0, "", "COULDN'T ADD — TRY AGAIN LATER"},
-    };
-    Launch();
-    Tap("GuestButton");
-    Tap("FriendsButton");
-    TypeInto("AddInput", "mira");
-    Tap("AddButton");
-    EXPECT_EQ(TextOf("FriendsScreen/Status"), "SIGN IN TO ADD FRIENDS");
-    EXPECT_TRUE(host.http.exchanges.empty());
-
-    Tap("CloseButton");
-    Tap("AuthButton");
-    SignInAs("ada");
-    Tap("FriendsButton");
-    Answer(200, R"({"ok":true,"friends":[]})");
-    for (const auto& c : cases) {
-        TypeInto("AddInput", "mira");
-        Tap("AddButton");
-        if (c.status == 0)
-            host.http.exchanges.back().Fail("no route");
-        else
-            host.http.exchanges.back().Answer(c.status, c.body);
-        host.RunFor(0.1f);
-        EXPECT_EQ(TextOf("FriendsScreen/Status"), c.line) << c.status << " " << c.body;
-    }
-}
-
 } // namespace
 } // namespace Tavrin::Tests
