@@ -109,6 +109,20 @@ class Session:
             raise Failure(f"the game ended with exit code {code} when asked to quit")
 
 
+def coins_at_home(game, what):
+    """The coin amount's letters once the home screen shows and they stay the same for half a second."""
+    home = game.wait_for(what, is_home, PATIENCE)
+    deadline = time.monotonic() + PATIENCE
+    while True:
+        time.sleep(0.5)
+        later = game.frame()
+        if is_home(later) and white_pixels(later, COINS) == white_pixels(home, COINS):
+            return later, white_pixels(later, COINS)
+        if time.monotonic() > deadline:
+            raise Failure(f"the coins at home did not settle within {PATIENCE} s")
+        home = later
+
+
 def stored(data, field):
     with open(os.path.join(data, "profile.json")) as profile:
         return json.load(profile)[field]
@@ -118,9 +132,9 @@ def first_session(session, data):
     game = session.game
     game.wait_for("the login screen", lambda f: f.count(WHITE, 0, WINDOW[1] // 3) > 300, PATIENCE)
     game.click(GUEST_BUTTON)
-    home = game.wait_for("the home screen with the daily bonus",
-                         lambda f: is_home(f) and count_in(f, DAILY_BONUS, GOLD_TEXT) > 40, PATIENCE)
-    coins_at_start = white_pixels(home, COINS)
+    home, coins_at_start = coins_at_home(game, "the home screen")
+    if count_in(home, DAILY_BONUS, GOLD_TEXT) < 40:
+        raise Failure("a guest's first start showed no daily bonus")
     coins = stored(data, "coins")
 
     game.click(PRACTICE_BUTTON)
@@ -134,8 +148,7 @@ def first_session(session, data):
                       f"saved, after {coins} coins")
 
     game.click(HOME_BUTTON)
-    home = game.wait_for("the home screen", is_home, PATIENCE)
-    coins_after_match = white_pixels(home, COINS)
+    _, coins_after_match = coins_at_home(game, "the home screen after the match")
     if coins_after_match == coins_at_start:
         raise Failure("the coins shown at home did not change after the match paid")
     session.quit()
@@ -143,14 +156,9 @@ def first_session(session, data):
 
 
 def second_session(session, data, coins_shown, coins):
-    home = session.game.wait_for("the home screen, with no login", is_home, PATIENCE)
-    # The coins are drawn a frame after the screen opens.
-    deadline = time.monotonic() + PATIENCE
-    while white_pixels(home, COINS) != coins_shown:
-        if time.monotonic() > deadline:
-            raise Failure("the coins shown at home differ from those shown before quitting")
-        time.sleep(0.5)
-        home = session.game.frame()
+    home, coins_at_start = coins_at_home(session.game, "the home screen, with no login")
+    if coins_at_start != coins_shown:
+        raise Failure("the coins shown at home differ from those shown before quitting")
     if count_in(home, DAILY_BONUS, GOLD_TEXT) > 0:
         raise Failure("a second start on the same day showed the daily bonus again")
     if stored(data, "coins") != coins:
