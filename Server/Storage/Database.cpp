@@ -13,9 +13,10 @@ constexpr int BusyTimeoutMs = 5000;
 
 } // namespace
 
-Database::Database(const std::filesystem::path& file)
-    : connection(std::make_unique<SQLite::Database>(
-          file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX, BusyTimeoutMs)) {
+Database::Database(const std::filesystem::path& file, const char* fileSystem)
+    : connection(std::make_unique<SQLite::Database>(file.string().c_str(),
+                                                    SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX,
+                                                    BusyTimeoutMs, fileSystem)) {
     Script("PRAGMA synchronous = FULL;"
            "PRAGMA foreign_keys = ON;"
            "PRAGMA temp_store = MEMORY;"

@@ -24,7 +24,8 @@ struct Sql {
 // One connection to the SQLite file, for one thread at a time. Statements are prepared once and kept. Failures throw.
 class Database {
 public:
-    explicit Database(const std::filesystem::path& file);
+    // `fileSystem` names an SQLite file system other than the usual one.
+    explicit Database(const std::filesystem::path& file, const char* fileSystem = nullptr);
     ~Database();
 
     template <typename... Values>

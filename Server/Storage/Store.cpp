@@ -1,5 +1,6 @@
 #include "Server/Storage/Store.h"
 
+#include "Server/Storage/LogBuffer.h"
 #include "Server/Storage/Schema.h"
 
 #include <future>
@@ -7,7 +8,7 @@
 
 namespace Tavrin::Server {
 
-Store::Store(const std::filesystem::path& file) : writer(file), reader(file) {
+Store::Store(const std::filesystem::path& file) : writer(file, LogBufferFileSystem()), reader(file) {
     Migrate(writer);
     writer.TakeOverCheckpoints();
     checkpointer.emplace(file);
