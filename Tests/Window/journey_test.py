@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.dont_write_bytecode = True  # leaves no compiled copy of the other window test in the source tree
-from window_test import WHITE, WINDOW, Display, Failure, Game, at_reference
+from window_test import WHITE, WINDOW, Display, Failure, Game, at_reference, run_test
 
 # Buttons, in pixels of the 1080 x 1920 reference screen from its top-left corner.
 GUEST_BUTTON = (540, 1444)
@@ -189,15 +189,7 @@ def check(program):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    program = sys.argv[1]
-    if not os.access(program, os.X_OK):
-        sys.exit(f"{program} is not built: the journey test drives the optimised game (make build)")
-    try:
-        check(program)
-    except (Failure, subprocess.SubprocessError, OSError, ValueError, KeyError) as failure:
-        sys.exit(f"FAILED: {failure}")
+    run_test(check, __doc__, "journey test", (Failure, subprocess.SubprocessError, OSError, ValueError, KeyError))
 
 
 if __name__ == "__main__":

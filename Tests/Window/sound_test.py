@@ -16,7 +16,7 @@ import sys
 import tempfile
 import time
 
-from window_test import WINDOW, Display, Failure, Game, at_reference
+from window_test import WINDOW, Display, Failure, Game, at_reference, run_test
 
 # Buttons, in pixels of the 1080 x 1920 reference screen from its top-left corner.
 GUEST_BUTTON = (540, 1444)
@@ -164,15 +164,7 @@ def check(program):
 
 
 def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    program = sys.argv[1]
-    if not os.access(program, os.X_OK):
-        sys.exit(f"{program} is not built: the sound test drives the optimised game (make build)")
-    try:
-        check(program)
-    except Failure as failure:
-        sys.exit(f"FAILED: {failure}")
+    run_test(check, __doc__, "sound test", (Failure,))
 
 
 if __name__ == "__main__":

@@ -249,16 +249,21 @@ def play(game):
         raise Failure(f"a drag of {drag} px down moved the walls by {moved} px")
 
 
-def main():
+def run_test(check, usage, name, failures=(Failure, subprocess.SubprocessError)):
+    """The command line of a window test: `check(program)` on the game that it names, a failure in one line."""
     if len(sys.argv) != 2:
-        sys.exit(__doc__)
+        sys.exit(usage)
     program = sys.argv[1]
     if not os.access(program, os.X_OK):
-        sys.exit(f"{program} is not built: the window test drives the optimised game (make build)")
+        sys.exit(f"{program} is not built: the {name} drives the optimised game (make build)")
     try:
         check(program)
-    except (Failure, subprocess.SubprocessError) as failure:
+    except failures as failure:
         sys.exit(f"FAILED: {failure}")
+
+
+def main():
+    run_test(check, __doc__, "window test")
 
 
 if __name__ == "__main__":
