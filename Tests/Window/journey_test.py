@@ -9,14 +9,12 @@ saved profile. Usage: journey_test.py PATH-TO-tavrin-arena
 
 import json
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 sys.dont_write_bytecode = True  # leaves no compiled copy of the other window test in the source tree
-from window_test import WHITE, WINDOW, Display, Failure, Game, at_reference, run_test
+from window_test import WHITE, WINDOW, Failure, Game, Stage, at_reference, run_test
 
 # Buttons, in pixels of the 1080 x 1920 reference screen from its top-left corner.
 GUEST_BUTTON = (540, 1444)
@@ -167,25 +165,15 @@ def second_session(session, data, coins_shown, coins):
 
 
 def check(program):
-    display = Display()
-    folder = tempfile.mkdtemp(prefix="tavrin-journey-")
-    data = os.path.join(folder, "data")
-    logs = []
-    try:
-        logs.append(os.path.join(folder, "first.log"))
-        with Session(display, program, data, logs[-1]) as session:
+    with Stage("tavrin-journey-") as stage:
+        data = stage.path("data")
+        stage.log_path = stage.path("first.log")
+        with Session(stage.display, program, data, stage.log_path) as session:
             coins_shown, coins = first_session(session, data)
-        logs.append(os.path.join(folder, "second.log"))
-        with Session(display, program, data, logs[-1]) as session:
+        stage.log_path = stage.path("second.log")
+        with Session(stage.display, program, data, stage.log_path) as session:
             second_session(session, data, coins_shown, coins)
         print("the guest's bonus and match rewards were shown, kept and shown again on the next start")
-    except Failure:
-        with open(logs[-1]) as log:
-            sys.stderr.write("The game's log:\n" + log.read()[-4000:])
-        raise
-    finally:
-        display.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():

@@ -10,13 +10,10 @@ Usage: sound_test.py PATH-TO-tavrin-arena
 import array
 import math
 import os
-import shutil
 import struct
-import sys
-import tempfile
 import time
 
-from window_test import WINDOW, Display, Failure, Game, at_reference, run_test
+from window_test import WINDOW, Failure, Game, Stage, at_reference, run_test
 
 # Buttons, in pixels of the 1080 x 1920 reference screen from its top-left corner.
 GUEST_BUTTON = (540, 1444)
@@ -139,28 +136,18 @@ def listen(game, recording):
 
 
 def check(program):
-    display = Display()
-    folder = tempfile.mkdtemp(prefix="tavrin-sound-")
-    log_path = os.path.join(folder, "game.log")
-    settings = os.path.join(folder, "mixer.conf")
-    recording = Recording(os.path.join(folder, "sound.wav"))
-    with open(settings, "w") as file:
-        file.write(MIXER_SETTINGS.format(rate=RATE, file=recording.path))
-    display.env["ALSOFT_CONF"] = settings
-    try:
-        with open(log_path, "w") as log:
-            game = Game(display, program, os.path.join(folder, "data"), log)
+    with Stage("tavrin-sound-") as stage:
+        settings = stage.path("mixer.conf")
+        recording = Recording(stage.path("sound.wav"))
+        with open(settings, "w") as file:
+            file.write(MIXER_SETTINGS.format(rate=RATE, file=recording.path))
+        stage.display.env["ALSOFT_CONF"] = settings
+        with open(stage.log_path, "w") as log:
+            game = Game(stage.display, program, stage.path("data"), log)
             try:
                 listen(game, recording)
             finally:
                 game.close()
-    except Failure:
-        with open(log_path) as log:
-            sys.stderr.write("The game's log:\n" + log.read()[-4000:])
-        raise
-    finally:
-        display.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():

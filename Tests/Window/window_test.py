@@ -132,6 +132,31 @@ def best_shift(before, after, limit):
     return max(range(-limit, limit + 1), key=overlap)
 
 
+class Stage:
+    """A private display and a scratch folder for one test, both gone at its end. When the test fails, the end of the
+    game's log that `log_path` names goes to standard error."""
+
+    def __init__(self, prefix):
+        self.display = Display()
+        self.folder = tempfile.mkdtemp(prefix=prefix)
+        self.log_path = self.path("game.log")
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, error, trace):
+        try:
+            if isinstance(error, Failure) and os.path.exists(self.log_path):
+                with open(self.log_path) as log:
+                    sys.stderr.write("The game's log:\n" + log.read()[-4000:])
+        finally:
+            self.display.close()
+            shutil.rmtree(self.folder, ignore_errors=True)
+
+
 class Game:
     def __init__(self, display, program, data_dir, log):
         self.display = display
@@ -198,24 +223,14 @@ class Game:
 
 
 def check(program):
-    display = Display()
-    folder = tempfile.mkdtemp(prefix="tavrin-window-")
-    log_path = os.path.join(folder, "game.log")
-    try:
-        with open(log_path, "w") as log:
-            game = Game(display, program, os.path.join(folder, "data"), log)
+    with Stage("tavrin-window-") as stage:
+        with open(stage.log_path, "w") as log:
+            game = Game(stage.display, program, stage.path("data"), log)
             try:
                 play(game)
             finally:
                 game.close()
         print("the window showed the board, zoomed and panned")
-    except Failure:
-        with open(log_path) as log:
-            sys.stderr.write("The game's log:\n" + log.read()[-4000:])
-        raise
-    finally:
-        display.close()
-        shutil.rmtree(folder, ignore_errors=True)
 
 
 def play(game):
