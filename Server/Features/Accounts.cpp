@@ -42,13 +42,15 @@ Answer SignIn(Database& db, PlayerId player, Time now) {
         {{"ok", true}, {"error", ""}, {"session", token}, {"name", account.Text(0)}, {"profile", account.Text(1)}});
 }
 
-Answer SaveProfile(Call& call) {
-    const std::string& profile = call.body.Text("profile");
-    if (!JsonRecord::IsObject(profile))
+std::optional<Answer> CheckProfile(const JsonRecord& body) {
+    if (!JsonRecord::IsObject(body.Text("profile")))
         return Answer::Refusal(Status::BadRequest, "that profile is damaged and was not saved");
+    return std::nullopt;
+}
 
+Answer SaveProfile(Call& call) {
     call.db.Execute("INSERT INTO profiles (player, profile) VALUES (?1, ?2) ON CONFLICT DO UPDATE SET profile = ?2",
-                    call.player, profile);
+                    call.player, call.body.Text("profile"));
     return Answer::Ok({{"ok", true}});
 }
 

@@ -11,6 +11,9 @@ PlayerId Create(Database& db, std::string_view nameSource);
 // Opens a session for a player whose credentials have been checked.
 Answer SignIn(Database& db, PlayerId player, Time now);
 
+// A refusal for a profile that must not be stored, found without the database.
+std::optional<Answer> CheckProfile(const JsonRecord& body);
+
 Answer SaveProfile(Call& call);
 
 } // namespace Tavrin::Server::Accounts

@@ -82,7 +82,7 @@ std::vector<Api::Route> Api::MakeRoutes() {
     };
     return {
         {"leaderboard.php", "", GuestRead, [this](Call& call) { return leaderboard.Show(call); }},
-        {"profile.php", "", Write, Accounts::SaveProfile},
+        {"profile.php", "", Write, Accounts::SaveProfile, Accounts::CheckProfile},
         {"queue.php", "", Write, [this](Call& call) { return matchmaker.Queue(call); }},
         {"report.php", "", Write, [onResult](Call& call) { return Matches::Report(call, onResult); }},
         {"guild.php", "browse", Read, Guilds::Browse},
@@ -150,16 +150,31 @@ Answer Api::Run(const Route& route, Call& call) {
     return route.feature(call);
 }
 
+PlayerId Api::Identify(const JsonRecord& body) {
+    return store.Read([&](Database& db) { return Sessions::Identify(db, store, body.Text("session"), clock()); });
+}
+
+// Whatever a write can settle without changing anything is settled here, on the caller's thread, so that the writing
+// thread, which every write waits for, does nothing else but change rows. Sessions are never ended, only left to lapse,
+// so one that is known now is still good when the change runs.
 void Api::QueueWrite(const Route& route, JsonRecord body, const Respond& respond) {
+    const PlayerId player = Identify(body);
+    if (player == Guest)
+        return respond(Answer::Refusal(Status::Unauthorized, "please sign in again"));
+    if (route.check) {
+        if (std::optional<Answer> refusal = route.check(body))
+            return respond(*std::move(refusal));
+    }
+
     struct Outcome {
         Answer answer;
         std::function<void()> onCommitted;
     };
     const auto outcome = std::make_shared<Outcome>();
 
-    auto change = [this, &route, body = std::move(body), outcome](Database& db) {
-        Call call{.db = db, .body = body};
-        outcome->answer = Run(route, call);
+    auto change = [this, &route, body = std::move(body), player, outcome](Database& db) {
+        Call call{.db = db, .body = body, .player = player, .now = clock()};
+        outcome->answer = route.feature(call);
         outcome->onCommitted = std::move(call.onCommitted);
     };
     store.Write(std::move(change), [outcome, respond](std::exception_ptr error) {

@@ -68,15 +68,19 @@ public:
     }
 
     void Finish() override {
-        finishing = true;
-        error_code ignored;
-        if (!parser->got_some() && buffer.size() == 0 && stream.socket().available(ignored) == 0)
-            stream.cancel();
+        asio::dispatch(stream.get_executor(), [self = shared_from_this()] {
+            self->finishing = true;
+            error_code ignored;
+            if (!self->parser->got_some() && self->buffer.size() == 0 && self->stream.socket().available(ignored) == 0)
+                self->stream.cancel();
+        });
     }
 
     void GiveUp() override {
-        if (!handling)
-            stream.close();
+        asio::dispatch(stream.get_executor(), [self = shared_from_this()] {
+            if (!self->handling)
+                self->stream.close();
+        });
     }
 
 private:

@@ -8,7 +8,8 @@
 namespace Tavrin::Server {
 
 // One client's socket, as the server sees it: requests are read, handled and answered one at a time until either side
-// closes it or the client stalls. Lives on the network thread. An interface, so that only one file compiles Beast.
+// closes it or the client stalls. Lives on one network thread, but may be told from any thread to finish or give up. An
+// interface, so that only one file compiles Beast.
 class Connection {
 public:
     using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, boost::asio::io_context::executor_type>;

@@ -2,8 +2,12 @@
 
 #include "Server/Support/Log.h"
 
+#include <boost/asio/post.hpp>
+
+#include <algorithm>
 #include <charconv>
 #include <sstream>
+#include <thread>
 
 namespace Tavrin::Server {
 namespace {
@@ -17,6 +21,9 @@ constexpr std::chrono::milliseconds AcceptRetryPause{100};
 
 // How long a stopping server waits for clients that are still sending or receiving.
 constexpr std::chrono::seconds StopGrace{5};
+
+// Past this, the writing thread and the locks of the database are what a request waits for.
+constexpr unsigned MaxNetworkThreads = 4;
 
 tcp::endpoint Resolve(asio::io_context& context, std::string_view address) {
     const std::size_t colon = address.rfind(':');
@@ -34,9 +41,16 @@ tcp::endpoint Resolve(asio::io_context& context, std::string_view address) {
 
 } // namespace
 
+std::vector<std::unique_ptr<asio::io_context>> HttpServer::MakeContexts() {
+    std::vector<std::unique_ptr<Context>> made(std::clamp(std::thread::hardware_concurrency(), 1U, MaxNetworkThreads));
+    for (auto& context : made)
+        context = std::make_unique<Context>();
+    return made;
+}
+
 HttpServer::HttpServer(const std::string& address) {
     try {
-        acceptor = tcp::acceptor(context, Resolve(context, address));
+        acceptor = tcp::acceptor(*contexts.front(), Resolve(*contexts.front(), address));
     } catch (const std::exception& error) {
         throw std::runtime_error("cannot listen on " + address + ": " + error.what());
     }
@@ -51,13 +65,20 @@ void HttpServer::Run(Handler requestHandler) {
     address << acceptor.local_endpoint();
     Log("listening on http://" + address.str());
 
-    // While every request is with a worker, the context has nothing of its own to wait for.
-    const auto keepRunning = asio::make_work_guard(context);
-    context.run();
+    // While every request is with a worker, a context has nothing of its own to wait for.
+    std::vector<WorkGuard> keepRunning;
+    for (const auto& context : contexts)
+        keepRunning.push_back(asio::make_work_guard(*context));
+    std::vector<std::jthread> threads;
+    for (auto context = std::next(contexts.begin()); context != contexts.end(); ++context)
+        threads.emplace_back([&context = **context] { context.run(); });
+    contexts.front()->run();
 }
 
 void HttpServer::Accept() {
-    acceptor.async_accept(context, [this](error_code error, Connection::Socket socket) {
+    Context& home = *contexts[nextContext];
+    nextContext = (nextContext + 1) % contexts.size();
+    acceptor.async_accept(home, [this](error_code error, Connection::Socket socket) {
         if (!acceptor.is_open())
             return;
         if (error) {
@@ -68,8 +89,10 @@ void HttpServer::Accept() {
         }
 
         const auto connection = Connection::Open(std::move(socket), handler, [this](Connection* closed) {
-            connections.erase(closed);
-            EndIfDone();
+            asio::post(*contexts.front(), [this, closed] {
+                connections.erase(closed);
+                EndIfDone();
+            });
         });
         connections.emplace(connection.get(), connection);
         Accept();
@@ -91,8 +114,10 @@ void HttpServer::Stop() {
 }
 
 void HttpServer::EndIfDone() {
-    if (!acceptor.is_open() && connections.empty())
-        context.stop();
+    if (!acceptor.is_open() && connections.empty()) {
+        for (const auto& context : contexts)
+            context->stop();
+    }
 }
 
 } // namespace Tavrin::Server

@@ -8,12 +8,44 @@
 
 namespace Tavrin::Server {
 
-Store::Store(const std::filesystem::path& file) : writer(file, LogBufferFileSystem()), reader(file) {
+namespace {
+
+// As many as the threads that read at once: those of the network and the sign-in workers.
+constexpr std::size_t ReaderCount = 6;
+
+} // namespace
+
+Store::Store(const std::filesystem::path& file) : writer(file, LogBufferFileSystem()) {
     Migrate(writer);
     writer.TakeOverCheckpoints();
     checkpointer.emplace(file);
-    reader.Script("PRAGMA query_only = ON");
+    for (std::size_t made = 0; made < ReaderCount; ++made) {
+        auto& reader = *readers.emplace_back(std::make_unique<Database>(file));
+        // Readers share the work, so each caches less than the writer does.
+        reader.Script("PRAGMA query_only = ON; PRAGMA cache_size = -8000; -- in KiB");
+        idleReaders.push_back(&reader);
+    }
     thread = std::jthread([this] { WriteGroups(); });
+}
+
+Store::ReaderLease::ReaderLease(Store& store) : reader(store.TakeReader()), store(store) {}
+
+Store::ReaderLease::~ReaderLease() {
+    store.ReturnReader(reader);
+}
+
+Database& Store::TakeReader() {
+    std::unique_lock lock(readersMutex);
+    readerReturned.wait(lock, [this] { return !idleReaders.empty(); });
+    Database& reader = *idleReaders.back();
+    idleReaders.pop_back();
+    return reader;
+}
+
+void Store::ReturnReader(Database& reader) {
+    const std::scoped_lock lock(readersMutex);
+    idleReaders.push_back(&reader);
+    readerReturned.notify_one();
 }
 
 Store::~Store() {

@@ -28,12 +28,12 @@ public:
     explicit Store(const std::filesystem::path& file);
     ~Store();
 
-    // Everything that `read` sees belongs to one moment.
+    // Everything that `read` sees belongs to one moment. Reads on different threads run side by side.
     template <typename Function>
     auto Read(const Function& read) {
-        const std::scoped_lock lock(readerMutex);
-        const Transaction snapshot(reader, Transaction::Mode::Read);
-        return read(reader);
+        const ReaderLease lease(*this);
+        const Transaction snapshot(lease.reader, Transaction::Mode::Read);
+        return read(lease.reader);
     }
 
     // A change that throws is undone without harm to the rest of its group.
@@ -53,9 +53,28 @@ private:
     void Commit(std::vector<Job>& group);
     void Apply(Job& job);
 
+    // A reading connection for the caller's use alone while it lasts.
+    class ReaderLease {
+    public:
+        explicit ReaderLease(Store& store);
+        ~ReaderLease();
+        ReaderLease(const ReaderLease&) = delete;
+        ReaderLease& operator=(const ReaderLease&) = delete;
+
+        Database& reader;
+
+    private:
+        Store& store;
+    };
+
+    Database& TakeReader();
+    void ReturnReader(Database& reader);
+
     Database writer;
-    Database reader;
-    std::mutex readerMutex;
+    std::vector<std::unique_ptr<Database>> readers;
+    std::vector<Database*> idleReaders;
+    std::mutex readersMutex;
+    std::condition_variable readerReturned;
     std::optional<Checkpointer> checkpointer;
 
     std::mutex queueMutex;
