@@ -51,6 +51,7 @@ void Matchmaker::Load(Database& db) {
 }
 
 void Matchmaker::OnResult(Ladder::Rung rung) {
+    const std::scoped_lock lock(candidatesMutex);
     if (candidates.PlaceOf(rung.player))
         candidates.Put(rung);
 }
@@ -79,17 +80,23 @@ void Matchmaker::RecordDeck(Call& call, int myElo) {
     call.db.Execute("INSERT INTO decks (player, cards, level) VALUES (?1, ?2, ?3) "
                     "ON CONFLICT DO UPDATE SET cards = ?2, level = ?3",
                     call.player, deck, level);
-    call.onCommitted = [this, me = call.player, myElo] { candidates.Put({.player = me, .elo = myElo}); };
+    call.onCommitted = [this, me = call.player, myElo] {
+        const std::scoped_lock lock(candidatesMutex);
+        candidates.Put({.player = me, .elo = myElo});
+    };
 }
 
 std::optional<Matchmaker::Opponent> Matchmaker::DrawPlayer(Call& call, int myElo) {
-    const std::span<const Ladder::Rung> near = candidates.Between(myElo - PlayerRange, myElo + PlayerRange);
-    if (near.empty() || (near.size() == 1 && near.front().player == call.player))
-        return std::nullopt;
-
-    Ladder::Rung drawn = Pick(near);
-    while (drawn.player == call.player)
-        drawn = Pick(near);
+    Ladder::Rung drawn{};
+    {
+        const std::scoped_lock lock(candidatesMutex);
+        const std::span<const Ladder::Rung> near = candidates.Between(myElo - PlayerRange, myElo + PlayerRange);
+        if (near.empty() || (near.size() == 1 && near.front().player == call.player))
+            return std::nullopt;
+        do
+            drawn = Pick(near);
+        while (drawn.player == call.player);
+    }
 
     Rows row =
         call.db.Query("SELECT name, cards, level FROM decks JOIN players ON id = player WHERE id = ?", drawn.player);

@@ -2,12 +2,14 @@
 
 #include "Server/Features/Ladder.h"
 
+#include <mutex>
 #include <random>
 
 namespace Tavrin::Server {
 
 // Finds the opponent for a ranked match. Nobody waits in the queue: the computer plays the opponent's side, so any
-// player whose deck is on record will do, and failing that a bot is made up. Used by the writing thread alone.
+// player whose deck is on record will do, and failing that a bot is made up. Queues on the writing thread; results
+// and recorded decks arrive from the thread that answers them.
 class Matchmaker {
 public:
     explicit Matchmaker(std::uint32_t seed) : random(seed) {}
@@ -38,6 +40,7 @@ private:
     }
 
     std::mt19937 random;
+    std::mutex candidatesMutex;
     Ladder candidates; // the players with a deck on record
 };
 

@@ -57,6 +57,13 @@ void Database::Checkpoint() {
         Log(std::string("checkpoint failed: ") + sqlite3_errstr(result));
 }
 
+sqlite3_file* Database::LogFile() {
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(connection->getHandle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK)
+        return nullptr;
+    return log;
+}
+
 SQLite::Statement& Database::Prepare(Sql sql) {
     std::unique_ptr<SQLite::Statement>& statement = statements[sql.text];
     if (!statement)

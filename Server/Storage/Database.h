@@ -12,6 +12,8 @@ namespace SQLite {
 class Database;
 }
 
+struct sqlite3_file;
+
 namespace Tavrin::Server {
 
 // The text of a statement. It can only be made at compile time, so input reaches SQL as a bound parameter or not at
@@ -69,6 +71,9 @@ public:
     // Copies what it can of the log into the file and flushes that, without waiting for any lock. Does not throw:
     // what is left stays in the log for the next try.
     void Checkpoint();
+
+    // The connection's write-ahead log as SQLite's file systems see it, or null before the connection has used it.
+    sqlite3_file* LogFile();
 
 private:
     SQLite::Statement& Prepare(Sql sql);

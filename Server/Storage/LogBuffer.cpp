@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -16,12 +19,16 @@ constexpr std::size_t MaxGathered = 0x1ffff;
 
 sqlite3_vfs* base = nullptr;
 
+thread_local bool deferringFlushes = false;
+
 // The file that SQLite sees, followed in the same block by the one that the usual file system opened.
 struct File {
     sqlite3_file file;
     sqlite3_file* real;
     std::string* gathered; // for a log only
     sqlite3_int64 gatheredFrom;
+    int flushDescriptor; // for a log that may be flushed later from another thread, else -1
+    bool flushedOnce;    // SQLite's first flush of a new log also makes its entry in the folder last
 };
 
 const sqlite3_io_methods* Real(sqlite3_file* file) {
@@ -48,6 +55,9 @@ int Close(sqlite3_file* file) {
     const int result = self.real->pMethods->xClose(self.real);
     delete self.gathered;
     self.gathered = nullptr;
+    if (self.flushDescriptor >= 0)
+        ::close(self.flushDescriptor);
+    self.flushDescriptor = -1;
     return flushed != SQLITE_OK ? flushed : result;
 }
 
@@ -86,7 +96,12 @@ int Truncate(sqlite3_file* file, sqlite3_int64 size) {
 int Sync(sqlite3_file* file, int flags) {
     if (const int result = Flush(file); result != SQLITE_OK)
         return result;
-    return Real(file)->xSync(RealFile(file), flags);
+    File& self = *reinterpret_cast<File*>(file);
+    if (deferringFlushes && self.flushedOnce && self.flushDescriptor >= 0)
+        return SQLITE_OK;
+    const int result = Real(file)->xSync(RealFile(file), flags);
+    self.flushedOnce = self.flushedOnce || result == SQLITE_OK;
+    return result;
 }
 
 int FileSize(sqlite3_file* file, sqlite3_int64* size) {
@@ -174,13 +189,17 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
     self.real = reinterpret_cast<sqlite3_file*>(&self + 1);
     self.gathered = nullptr;
     self.gatheredFrom = 0;
+    self.flushDescriptor = -1;
+    self.flushedOnce = false;
     const int result = base->xOpen(base, name, self.real, flags, outFlags);
     if (!self.real->pMethods) {
         self.file.pMethods = nullptr;
         return result;
     }
-    if (flags & SQLITE_OPEN_WAL)
+    if (flags & SQLITE_OPEN_WAL) {
         self.gathered = new std::string;
+        self.flushDescriptor = ::open(name, O_RDWR | O_CLOEXEC);
+    }
     self.file.pMethods = &Methods;
     return result;
 }
@@ -188,6 +207,21 @@ int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int
 sqlite3_vfs fileSystem;
 
 } // namespace
+
+DeferredLogFlushes::DeferredLogFlushes() {
+    deferringFlushes = true;
+}
+
+DeferredLogFlushes::~DeferredLogFlushes() {
+    deferringFlushes = false;
+}
+
+bool FlushLog(sqlite3_file* log) {
+    if (!log || log->pMethods != &Methods)
+        return false;
+    const File& self = *reinterpret_cast<const File*>(log);
+    return self.flushDescriptor >= 0 && ::fdatasync(self.flushDescriptor) == 0;
+}
 
 const char* LogBufferFileSystem() {
     static std::once_flag registered;

@@ -25,7 +25,8 @@ Store::Store(const std::filesystem::path& file) : writer(file, LogBufferFileSyst
         reader.Script("PRAGMA query_only = ON; PRAGMA cache_size = -8000; -- in KiB");
         idleReaders.push_back(&reader);
     }
-    thread = std::jthread([this] { WriteGroups(); });
+    flushingThread = std::jthread([this] { FlushGroups(); });
+    writingThread = std::jthread([this] { WriteGroups(); });
 }
 
 Store::ReaderLease::ReaderLease(Store& store) : reader(store.TakeReader()), store(store) {}
@@ -73,15 +74,22 @@ void Store::WriteGroups() {
         std::unique_lock lock(queueMutex);
         queueChanged.wait(lock, [this] { return stopping || !queue.empty(); });
         if (queue.empty())
-            return;
+            break;
         std::vector<Job> group = std::exchange(queue, {});
         lock.unlock();
 
         Commit(group);
-        for (const Job& job : group)
-            job.done(job.error);
+        {
+            const std::scoped_lock handOver(committedMutex);
+            committedLog = writer.LogFile();
+            std::move(group.begin(), group.end(), std::back_inserter(committed));
+            committedChanged.notify_one();
+        }
         checkpointer->Advance(writer);
     }
+    const std::scoped_lock lock(committedMutex);
+    writingEnded = true;
+    committedChanged.notify_one();
 }
 
 void Store::Commit(std::vector<Job>& group) {
@@ -89,6 +97,7 @@ void Store::Commit(std::vector<Job>& group) {
         Transaction transaction(writer, Transaction::Mode::Write);
         for (Job& job : group)
             Apply(job);
+        const DeferredLogFlushes flushedByTheFlushingThread;
         transaction.Commit();
     } catch (...) {
         // Earlier errors are replaced too: they may rest on changes that have now been undone.
@@ -108,6 +117,23 @@ void Store::Apply(Job& job) {
         writer.Execute("ROLLBACK TO job");
     }
     writer.Execute("RELEASE job");
+}
+
+void Store::FlushGroups() {
+    while (true) {
+        std::unique_lock lock(committedMutex);
+        committedChanged.wait(lock, [this] { return writingEnded || !committed.empty(); });
+        if (committed.empty())
+            return;
+        std::vector<Job> flushed = std::exchange(committed, {});
+        sqlite3_file* const log = committedLog; // open until the writer connection closes, after this thread ends
+        lock.unlock();
+
+        const std::exception_ptr failed =
+            FlushLog(log) ? nullptr : std::make_exception_ptr(std::runtime_error("could not flush the log to disk"));
+        for (const Job& job : flushed)
+            job.done(job.error ? job.error : failed);
+    }
 }
 
 } // namespace Tavrin::Server

@@ -14,14 +14,18 @@ namespace Tavrin::Server {
 
 // The database as the features use it, from any thread.
 //
-// Reads run on the caller's thread and see only what is on disk. Writes run one after another on a thread of their
-// own, which is what settles every race between requests. Those that arrive while the disk is busy share the next
-// commit, so a flush is paid once for the whole group. Destruction finishes the writes that are waiting.
+// Reads run on the caller's thread. Writes run one after another on a thread of their own, which is what settles every
+// race between requests. Those that arrive while a group is being committed share the next commit, and a thread of
+// its own flushes the log to disk for all the groups committed since its last flush, while the next group is already
+// being written: so a flush is paid once for many changes, and nobody waits for it but those whose changes it carries.
+// A read may therefore see a change a flush before it is acknowledged, never one that could still be undone.
+// Destruction finishes the writes that are waiting.
 class Store {
 public:
     using Change = std::function<void(Database&)>;
 
-    // Called on the writing thread: without an error once the change is on disk, with one if it left no trace.
+    // Called on the flushing thread, in the order of the writes: without an error once the change is on disk, with
+    // one if it left no trace or could not be flushed.
     using Completion = std::function<void(std::exception_ptr)>;
 
     // Creates and migrates the file as needed.
@@ -52,6 +56,7 @@ private:
     void WriteGroups();
     void Commit(std::vector<Job>& group);
     void Apply(Job& job);
+    void FlushGroups();
 
     // A reading connection for the caller's use alone while it lasts.
     class ReaderLease {
@@ -81,7 +86,17 @@ private:
     std::condition_variable queueChanged;
     std::vector<Job> queue;
     bool stopping = false;
-    std::jthread thread;
+
+    // Committed, for the flushing thread to put on disk and then answer.
+    std::mutex committedMutex;
+    std::condition_variable committedChanged;
+    std::vector<Job> committed;
+    sqlite3_file* committedLog = nullptr;
+    bool writingEnded = false;
+
+    // The writing thread goes first, and the flushing thread then finishes what it left.
+    std::jthread flushingThread;
+    std::jthread writingThread;
 };
 
 } // namespace Tavrin::Server
