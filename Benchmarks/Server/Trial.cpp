@@ -8,6 +8,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 
 namespace Tavrin::Server::Bench {
@@ -52,12 +53,21 @@ Trial::Trial(int players, Tests::IdentityProvider& provider)
 void Trial::RunRound() {
     Population::Rewind(server.DatabaseFile());
     RunReads();
+
+    // Each kind of write leaves the copying of its pages from the log into the file behind it, for whatever comes
+    // next. The kinds take turns at going first, so that this falls on a different one in each round and the medians
+    // leave it out, as they would if each ran long enough to pay for its own.
+    constexpr std::array writes{&Trial::RunSaves, &Trial::RunMatches, &Trial::RunMemberships, &Trial::RunFriendships};
+    for (std::size_t turn = 0; turn < writes.size(); ++turn)
+        (this->*writes.at((turn + rounds) % writes.size()))();
+    ++rounds;
+}
+
+void Trial::RunSaves() {
     const Load saves = Measure(Saves, "profile.php", Anybody(RepeatableRequests), [this](int player) {
         return Body({{"session", Session(player)}, {"profile", Population::Profile(++serial)}});
     });
     saveMilliseconds.insert(saveMilliseconds.end(), saves.milliseconds.begin(), saves.milliseconds.end());
-    RunMatches();
-    RunMemberships();
 }
 
 void Trial::RunReads() {
@@ -97,7 +107,10 @@ void Trial::RunMemberships() {
     });
     Measure("guild leave, as the last", "guild.php", crowd, Action("leave"));
     Measure("guild join", "guild.php", crowd, Action("join", "guildId", Population::GuildIdOf));
+}
 
+void Trial::RunFriendships() {
+    const std::vector<int> crowd = Crowd();
     const auto neighbour = [this](int player) { return Population::Sub(1 + player % players); };
     Measure("social add", "social.php", crowd, Action("add", "sub", neighbour));
     Measure("social remove", "social.php", crowd, Action("remove", "sub", neighbour));

@@ -39,8 +39,10 @@ private:
     using BodyFor = std::function<std::string(int player)>;
 
     void RunReads();
+    void RunSaves();
     void RunMatches();
     void RunMemberships();
+    void RunFriendships();
     Load Measure(const std::string& measure, const std::string& endpoint, const std::vector<int>& senders,
                  const BodyFor& bodyFor, int expectedStatus = 200);
 
@@ -54,6 +56,7 @@ private:
     Tests::ServerProcess server;
     std::mt19937 random{1};
     int serial = 0;
+    std::size_t rounds = 0;
 
     std::vector<std::string> measures;
     std::map<std::string, std::vector<double>> rates;

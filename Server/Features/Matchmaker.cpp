@@ -77,8 +77,9 @@ void Matchmaker::RecordDeck(Call& call, int myElo) {
     const std::int64_t level = std::clamp(call.body.Integer("levels"), MinLevel, MaxLevel);
     if (deck.empty())
         return;
+    // Most players queue with the deck that is on record already, which then stays untouched.
     call.db.Execute("INSERT INTO decks (player, cards, level) VALUES (?1, ?2, ?3) "
-                    "ON CONFLICT DO UPDATE SET cards = ?2, level = ?3",
+                    "ON CONFLICT DO UPDATE SET cards = ?2, level = ?3 WHERE cards <> ?2 OR level <> ?3",
                     call.player, deck, level);
     call.onCommitted = [this, me = call.player, myElo] {
         const std::scoped_lock lock(candidatesMutex);

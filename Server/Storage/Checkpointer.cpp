@@ -3,8 +3,8 @@
 namespace Tavrin::Server {
 namespace {
 
-constexpr int PagesPerCopy = 1000;
-constexpr int PagesBeforeRestart = 16'000;
+constexpr int PagesPerCopy = 16'000;
+constexpr int PagesBeforeRestart = 64'000;
 
 } // namespace
 
@@ -16,6 +16,12 @@ void Checkpointer::Advance(Database& writer) {
     if (pages >= PagesBeforeRestart)
         writer.Checkpoint();
     else if (pages >= pagesHandedOver + PagesPerCopy && worker.TryPost([this] { db.Checkpoint(); }))
+        pagesHandedOver = pages;
+}
+
+void Checkpointer::Rest(Database& writer) {
+    const int pages = writer.LoggedPages();
+    if (pages > pagesHandedOver && worker.TryPost([this] { db.Checkpoint(); }))
         pagesHandedOver = pages;
 }
 

@@ -13,6 +13,9 @@ namespace {
 // As many as the threads that read at once: those of the network and the sign-in workers.
 constexpr std::size_t ReaderCount = 6;
 
+// How long the writing thread waits for work before it counts as resting.
+constexpr std::chrono::milliseconds RestAfter{10};
+
 } // namespace
 
 Store::Store(const std::filesystem::path& file) : writer(file, LogBufferFileSystem()) {
@@ -72,7 +75,13 @@ void Store::WriteAndWait(Change change) {
 void Store::WriteGroups() {
     while (true) {
         std::unique_lock lock(queueMutex);
-        queueChanged.wait(lock, [this] { return stopping || !queue.empty(); });
+        const auto hasWork = [this] { return stopping || !queue.empty(); };
+        if (!queueChanged.wait_for(lock, RestAfter, hasWork)) {
+            lock.unlock();
+            checkpointer->Rest(writer);
+            lock.lock();
+            queueChanged.wait(lock, hasWork);
+        }
         if (queue.empty())
             break;
         std::vector<Job> group = std::exchange(queue, {});

@@ -54,6 +54,7 @@ TEST_P(RankedRules, ARecordedDeckHoldsOnlyCatalogueCardsAtAPossibleLevel) {
         {"Scout,Gun Tower", 4, "Scout,Gun Tower", 4},
         {"Dragon,Tank,,Tank,wisp,Raider", 99, "Tank,Raider", 10},
         {"Dragon", 5, "Tank,Raider", 10},
+        {"Tank,Raider", 3, "Tank,Raider", 3},
         {"Scout,Tank,Wisp,Raider,Warrior,Phantom,Bulwark,Colossus,Assassin", -3,
          "Scout,Tank,Wisp,Raider,Warrior,Phantom,Bulwark,Colossus", 1},
     };
