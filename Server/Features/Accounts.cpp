@@ -42,16 +42,14 @@ Answer SignIn(Database& db, PlayerId player, Time now) {
         {{"ok", true}, {"error", ""}, {"session", token}, {"name", account.Text(0)}, {"profile", account.Text(1)}});
 }
 
-std::optional<Answer> CheckProfile(const JsonRecord& body) {
-    if (!JsonRecord::IsObject(body.Text("profile")))
+Plan PlanSave(Call& call) {
+    if (!JsonRecord::IsObject(call.body.Text("profile")))
         return Answer::Refusal(Status::BadRequest, "that profile is damaged and was not saved");
-    return std::nullopt;
-}
-
-Answer SaveProfile(Call& call) {
-    call.db.Execute("INSERT INTO profiles (player, profile) VALUES (?1, ?2) ON CONFLICT DO UPDATE SET profile = ?2",
-                    call.player, call.body.Text("profile"));
-    return Answer::Ok({{"ok", true}});
+    return [](Call& save) {
+        save.db.Execute("INSERT INTO profiles (player, profile) VALUES (?1, ?2) ON CONFLICT DO UPDATE SET profile = ?2",
+                        save.player, save.body.Text("profile"));
+        return Answer::Ok({{"ok", true}});
+    };
 }
 
 } // namespace Tavrin::Server::Accounts

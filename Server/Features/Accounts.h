@@ -11,9 +11,7 @@ PlayerId Create(Database& db, std::string_view nameSource);
 // Opens a session for a player whose credentials have been checked.
 Answer SignIn(Database& db, PlayerId player, Time now);
 
-// A refusal for a profile that must not be stored, found without the database.
-std::optional<Answer> CheckProfile(const JsonRecord& body);
-
-Answer SaveProfile(Call& call);
+// Refuses a profile that must not be stored.
+Plan PlanSave(Call& call);
 
 } // namespace Tavrin::Server::Accounts

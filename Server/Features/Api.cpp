@@ -82,8 +82,8 @@ std::vector<Api::Route> Api::MakeRoutes() {
     };
     return {
         {"leaderboard.php", "", GuestRead, [this](Call& call) { return leaderboard.Show(call); }},
-        {"profile.php", "", Write, Accounts::SaveProfile, Accounts::CheckProfile},
-        {"queue.php", "", Write, [this](Call& call) { return matchmaker.Queue(call); }},
+        {"profile.php", "", Write, {}, Accounts::PlanSave},
+        {"queue.php", "", Write, {}, [this](Call& call) { return matchmaker.PlanQueue(call); }},
         {"report.php", "", Write, [onResult](Call& call) { return Matches::Report(call, onResult); }},
         {"guild.php", "browse", Read, Guilds::Browse},
         {"guild.php", "info", Read, Guilds::Info},
@@ -150,21 +150,28 @@ Answer Api::Run(const Route& route, Call& call) {
     return route.feature(call);
 }
 
-PlayerId Api::Identify(const JsonRecord& body) {
-    return store.Read([&](Database& db) { return Sessions::Identify(db, store, body.Text("session"), clock()); });
-}
-
 // Whatever a write can settle without changing anything is settled here, on the caller's thread, so that the writing
-// thread, which every write waits for, does nothing else but change rows. Sessions are never ended, only left to lapse,
-// so one that is known now is still good when the change runs.
+// thread, which every write waits for, does little else but change rows. Sessions are never ended, only left to
+// lapse, so one that is known now is still good when the change runs.
 void Api::QueueWrite(const Route& route, JsonRecord body, const Respond& respond) {
-    const PlayerId player = Identify(body);
-    if (player == Guest)
-        return respond(Answer::Refusal(Status::Unauthorized, "please sign in again"));
-    if (route.check) {
-        if (std::optional<Answer> refusal = route.check(body))
-            return respond(*std::move(refusal));
-    }
+    PlayerId player = Guest;
+    Feature change = route.feature;
+    std::optional<Answer> refusal = store.Read([&](Database& db) -> std::optional<Answer> {
+        Call call{.db = db, .body = body, .now = clock()};
+        player = Sessions::Identify(db, store, body.Text("session"), call.now);
+        if (player == Guest)
+            return Answer::Refusal(Status::Unauthorized, "please sign in again");
+        if (!route.plan)
+            return std::nullopt;
+        call.player = player;
+        Plan plan = route.plan(call);
+        if (Answer* answer = std::get_if<Answer>(&plan))
+            return std::move(*answer);
+        change = std::get<Feature>(std::move(plan));
+        return std::nullopt;
+    });
+    if (refusal)
+        return respond(*std::move(refusal));
 
     struct Outcome {
         Answer answer;
@@ -172,12 +179,12 @@ void Api::QueueWrite(const Route& route, JsonRecord body, const Respond& respond
     };
     const auto outcome = std::make_shared<Outcome>();
 
-    auto change = [this, &route, body = std::move(body), player, outcome](Database& db) {
+    auto write = [this, change = std::move(change), body = std::move(body), player, outcome](Database& db) {
         Call call{.db = db, .body = body, .player = player, .now = clock()};
-        outcome->answer = route.feature(call);
+        outcome->answer = change(call);
         outcome->onCommitted = std::move(call.onCommitted);
     };
-    store.Write(std::move(change), [outcome, respond](std::exception_ptr error) {
+    store.Write(std::move(write), [outcome, respond](std::exception_ptr error) {
         if (error)
             return respond(AnswerFor(error));
         if (outcome->onCommitted)

@@ -42,15 +42,14 @@ private:
         std::string_view endpoint;
         std::string_view action; // empty where the endpoint does only one thing
         Access access;
-        std::function<Answer(Call&)> feature;
-        // For a write: a refusal that needs no database, found before the write waits for its turn.
-        std::function<std::optional<Answer>(const JsonRecord&)> check;
+        Feature feature;
+        // For a write that looks things up first, in place of its feature.
+        std::function<Plan(Call&)> plan;
     };
 
     std::vector<Route> MakeRoutes();
     void Dispatch(std::string_view endpoint, JsonRecord body, const Respond& respond);
     Answer Run(const Route& route, Call& call);
-    PlayerId Identify(const JsonRecord& body);
     void QueueWrite(const Route& route, JsonRecord body, const Respond& respond);
 
     Clock clock;

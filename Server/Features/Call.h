@@ -5,6 +5,7 @@
 #include "Server/Support/JsonRecord.h"
 
 #include <functional>
+#include <variant>
 
 namespace Tavrin::Server {
 
@@ -25,6 +26,13 @@ struct Call {
     // Set by a feature that mirrors a write in memory. Runs once the write is on disk, before the answer leaves.
     std::function<void()> onCommitted;
 };
+
+// What a feature does with a call.
+using Feature = std::function<Answer(Call&)>;
+
+// What a write finds out on a reading connection before it waits for the writing thread: a refusal, or the change to
+// make with what it found. What it read may be a commit older than what the change then sees.
+using Plan = std::variant<Answer, Feature>;
 
 // The answer of the guild and friend actions that have no record of their own.
 inline Answer BasicAnswer(int coins = 0, std::string_view id = {}) {

@@ -51,25 +51,26 @@ void Matchmaker::Load(Database& db) {
 }
 
 void Matchmaker::OnResult(Ladder::Rung rung) {
-    const std::scoped_lock lock(candidatesMutex);
+    const std::scoped_lock lock(mutex);
     if (candidates.PlaceOf(rung.player))
         candidates.Put(rung);
 }
 
-Answer Matchmaker::Queue(Call& call) {
+Plan Matchmaker::PlanQueue(Call& call) {
     const auto myElo = static_cast<int>(call.db.Number("SELECT elo FROM players WHERE id = ?", call.player).value());
-    RecordDeck(call, myElo);
-
     const std::optional<Opponent> player = DrawPlayer(call, myElo);
     const Opponent opponent = player ? *player : MakeBot(myElo);
-    return Answer::Ok({{"ok", true},
-                       {"matched", true},
-                       {"name", opponent.name},
-                       {"elo", opponent.elo},
-                       {"isBot", opponent.isBot},
-                       {"deck", opponent.deck},
-                       {"levels", opponent.level},
-                       {"matchToken", Matches::Open(call, opponent.elo)}});
+    return [this, myElo, opponent](Call& queue) {
+        RecordDeck(queue, myElo);
+        return Answer::Ok({{"ok", true},
+                           {"matched", true},
+                           {"name", opponent.name},
+                           {"elo", opponent.elo},
+                           {"isBot", opponent.isBot},
+                           {"deck", opponent.deck},
+                           {"levels", opponent.level},
+                           {"matchToken", Matches::Open(queue, opponent.elo)}});
+    };
 }
 
 void Matchmaker::RecordDeck(Call& call, int myElo) {
@@ -82,7 +83,7 @@ void Matchmaker::RecordDeck(Call& call, int myElo) {
                     "ON CONFLICT DO UPDATE SET cards = ?2, level = ?3 WHERE cards <> ?2 OR level <> ?3",
                     call.player, deck, level);
     call.onCommitted = [this, me = call.player, myElo] {
-        const std::scoped_lock lock(candidatesMutex);
+        const std::scoped_lock lock(mutex);
         candidates.Put({.player = me, .elo = myElo});
     };
 }
@@ -90,7 +91,7 @@ void Matchmaker::RecordDeck(Call& call, int myElo) {
 std::optional<Matchmaker::Opponent> Matchmaker::DrawPlayer(Call& call, int myElo) {
     Ladder::Rung drawn{};
     {
-        const std::scoped_lock lock(candidatesMutex);
+        const std::scoped_lock lock(mutex);
         const std::span<const Ladder::Rung> near = candidates.Between(myElo - PlayerRange, myElo + PlayerRange);
         if (near.empty() || (near.size() == 1 && near.front().player == call.player))
             return std::nullopt;
@@ -106,6 +107,7 @@ std::optional<Matchmaker::Opponent> Matchmaker::DrawPlayer(Call& call, int myElo
 }
 
 Matchmaker::Opponent Matchmaker::MakeBot(int myElo) {
+    const std::scoped_lock lock(mutex);
     auto cards = CardNames;
     std::shuffle(cards.begin(), cards.end(), random);
     auto* const troops =

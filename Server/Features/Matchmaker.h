@@ -8,8 +8,7 @@
 namespace Tavrin::Server {
 
 // Finds the opponent for a ranked match. Nobody waits in the queue: the computer plays the opponent's side, so any
-// player whose deck is on record will do, and failing that a bot is made up. Queues on the writing thread; results
-// and recorded decks arrive from the thread that answers them.
+// player whose deck is on record will do, and failing that a bot is made up. Safe to use from any thread.
 class Matchmaker {
 public:
     explicit Matchmaker(std::uint32_t seed) : random(seed) {}
@@ -20,7 +19,8 @@ public:
     // For a result that is on disk.
     void OnResult(Ladder::Rung rung);
 
-    Answer Queue(Call& call);
+    // Finds the opponent on a reading connection, and leaves the recording of the deck and the match to the change.
+    Plan PlanQueue(Call& call);
 
 private:
     struct Opponent {
@@ -39,8 +39,8 @@ private:
         return choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
     }
 
+    std::mutex mutex; // for the two below
     std::mt19937 random;
-    std::mutex candidatesMutex;
     Ladder candidates; // the players with a deck on record
 };
 
