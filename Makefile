@@ -8,7 +8,7 @@ FLAGS ?=
 LISTEN ?= 127.0.0.1:8080
 export GOOGLE_CLIENT_ID ?=
 
-.PHONY: play serve build web test bench format clean
+.PHONY: play serve build web test bench lint format clean
 .NOTPARALLEL:
 
 play: build/release/build.ninja
@@ -42,6 +42,13 @@ bench: build/release/build.ninja
 	cmake --build --preset release --target tavrin-bench tavrin-server-bench
 	build/release/bin/tavrin-bench
 	build/release/bin/tavrin-server-bench
+
+# clang-tidy with the checks of .clang-tidy, over the tests' build and over the benchmarks of the optimised one.
+TIDY = run-clang-tidy -j $(JOBS) -quiet -extra-arg=-Wno-unknown-warning-option
+lint: build/release/build.ninja build/check/build.ninja
+	@$(INSTALL) lint
+	$(TIDY) -p build/check '$(CURDIR)/(Engine|Scripts|Hosts|Server|Tools|Tests)/.*\.cpp$$'
+	$(TIDY) -p build/release '$(CURDIR)/Benchmarks/.*\.cpp$$'
 
 format:
 	@$(INSTALL) test

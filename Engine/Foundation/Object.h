@@ -14,7 +14,8 @@ public:
         std::uint32_t index = 0;
         std::uint32_t generation = 0;
 
-        auto operator<=>(const Id&) const = default;
+        // clang-tidy 14 takes the 0 that a defaulted comparison is measured against for a null pointer.
+        auto operator<=>(const Id&) const = default; // NOLINT(modernize-use-nullptr)
     };
 
     Object();

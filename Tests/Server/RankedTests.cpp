@@ -146,6 +146,7 @@ TEST_P(RankedRules, TheLeaderboardAnswersGuestsAndListsOnlyThoseWhoHavePlayed) {
 TEST_P(RankedRules, TheLeaderboardFollowsEveryResultAndKnowsPlacesBeyondItsEnd) {
     constexpr int Count = 60;
     std::vector<Session> players;
+    players.reserve(Count);
     for (int i = 0; i < Count; ++i)
         players.push_back(NewPlayer("p" + std::to_string(i)));
 

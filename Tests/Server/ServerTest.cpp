@@ -85,6 +85,7 @@ std::string ServerTest::Found(const Session& session, const std::string& name, c
 std::vector<Reply> ServerTest::Race(int count, const std::function<Reply(int)>& request) {
     std::latch ready(count);
     std::vector<std::future<Reply>> racers;
+    racers.reserve(count);
     for (int i = 0; i < count; ++i) {
         racers.push_back(std::async(std::launch::async, [&, i] {
             ready.arrive_and_wait();
@@ -92,6 +93,7 @@ std::vector<Reply> ServerTest::Race(int count, const std::function<Reply(int)>& 
         }));
     }
     std::vector<Reply> replies;
+    replies.reserve(racers.size());
     for (std::future<Reply>& racer : racers)
         replies.push_back(racer.get());
     return replies;
@@ -203,6 +205,7 @@ std::vector<ServerTest::Session> ProgramTest::AddPlayers(int count) {
     Database db(server.DatabaseFile());
     Transaction transaction(db, Transaction::Mode::Write);
     std::vector<Session> sessions;
+    sessions.reserve(count);
     for (int i = 0; i < count; ++i)
         sessions.push_back(Sessions::Open(db, Accounts::Create(db, "extra" + std::to_string(i)), SystemTime()));
     transaction.Commit();

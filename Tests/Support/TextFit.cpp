@@ -51,9 +51,9 @@ void Collect(const SceneObject& object, std::optional<Rect> mask, std::vector<Ma
     };
     if (const Text* text = object.Get<Text>(); text && text->IsEnabled() && !text->content.empty())
         add(InkOf(*text), text);
-    if (object.Get<Button>() && object.Get<Graphic>()->color.a > 0.01f)
-        add(AreaOf(object), nullptr);
-    else if (const Image* image = object.Get<Image>(); image && image->keepsAspect && image->IsEnabled())
+    const Image* image = object.Get<Image>();
+    const bool visibleButton = object.Get<Button>() && object.Get<Graphic>()->color.a > 0.01f;
+    if (visibleButton || (image && image->keepsAspect && image->IsEnabled()))
         add(AreaOf(object), nullptr);
     if (const LayoutRect* rect = object.Get<LayoutRect>(); rect && rect->masksChildren)
         mask = AreaOf(object);

@@ -55,7 +55,8 @@ protected:
         for (; frames < 250 * 20 && !IsShown("GameOverPanel"); ++frames) {
             host.Step(App::LongestFrame);
             if (!CountsAgree()) {
-                ADD_FAILURE() << "the counts left the cells after " << frames * App::LongestFrame << " s";
+                ADD_FAILURE() << "the counts left the cells after " << static_cast<float>(frames) * App::LongestFrame
+                              << " s";
                 break;
             }
         }

@@ -152,7 +152,7 @@ TEST_F(Towers, ABulletBurstsOnAFriendOrAWallButIsSpentOnAnEnemy) {
     const auto pelletsAfterBullet = [&](int column) {
         FireOnce(Spawn("Gun Tower", Team::Blue, {column, 0}));
         host.RunUntil([] { return Headings<BulletProjectile>().empty(); }, 2);
-        const std::vector<int> pellets = Headings<PelletProjectile>();
+        std::vector<int> pellets = Headings<PelletProjectile>();
         AwaitLanding();
         return pellets;
     };

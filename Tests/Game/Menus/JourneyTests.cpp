@@ -97,7 +97,7 @@ protected:
 
     // Drags the list until the card's row is out of sight, then back until it is in full view.
     std::string DragAwayAndBackTo(const std::string& cardName) {
-        const std::string path = "Row_" + cardName;
+        std::string path = "Row_" + cardName;
         const bool rowIsAbove = RectOf(path).Centre().y > RectOf("DeckScreen/Viewport").Centre().y;
         const auto inSight = [&] { return !RectOf(path).Intersection(RectOf("DeckScreen/Viewport")).IsEmpty(); };
         for (int drags = 0; drags < 5 && inSight(); ++drags)

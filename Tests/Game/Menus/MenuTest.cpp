@@ -24,7 +24,7 @@ void MenuTest::SignInAs(const std::string& name) {
 }
 
 std::string MenuTest::ScrollToRow(const std::string& cardName) {
-    const std::string path = "Row_" + cardName;
+    std::string path = "Row_" + cardName;
     const Rect view = RectOf("DeckScreen/Viewport");
     for (int turns = 0; turns < 100 && RectOf(path).Intersection(view) != RectOf(path); ++turns)
         host.Wheel(view.Centre(), RectOf(path).Centre().y > view.Centre().y ? 1 : -1);
