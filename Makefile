@@ -8,7 +8,7 @@ FLAGS ?=
 LISTEN ?= 127.0.0.1:8080
 export GOOGLE_CLIENT_ID ?=
 
-.PHONY: play serve build web test bench lint format clean
+.PHONY: play serve build web test soak bench lint format clean
 .NOTPARALLEL:
 
 play: build/release/build.ninja
@@ -36,6 +36,24 @@ test: build web build/check/build.ninja
 	@clang-format --dry-run --Werror $(SOURCES)
 	cmake --build --preset check
 	ctest --preset check --parallel $(JOBS)
+
+# Each fuzz target under the coverage-guided fuzzer for SOAK_SECONDS, growing its corpus in build/soak/corpus; what it
+# finds is left in build/soak as crash-* or timeout-* and stops the run. Then the profile is saved by a process that is
+# killed 200 times.
+SOAK_SECONDS ?= 600
+FUZZ_TARGETS := server-requests:ServerRequests profile:Profile
+soak: build/check/build.ninja
+	@$(INSTALL) build test soak
+	@test -f build/soak/build.ninja || cmake --preset soak
+	cmake --build --preset soak
+	@for target in $(FUZZ_TARGETS); do \
+		name=$${target%%:*}; seeds=$${target##*:}; mkdir -p build/soak/corpus/$$seeds; \
+		echo "fuzz-$$name for $(SOAK_SECONDS) s"; \
+		build/soak/bin/fuzz-$$name -max_total_time=$(SOAK_SECONDS) -print_final_stats=1 -artifact_prefix=build/soak/ \
+			build/soak/corpus/$$seeds Tests/Fuzz/Seeds/$$seeds || exit 1; \
+	done
+	cmake --build --preset check --target host-tests
+	TAVRIN_KILLS=200 build/check/bin/host-tests --gtest_filter='FileStorageTest.ASaveKilled*'
 
 bench: build/release/build.ninja
 	@$(INSTALL) build

@@ -5,8 +5,13 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <random>
 
 namespace Tavrin::Tests {
 namespace {
@@ -61,6 +66,42 @@ TEST_F(FileStorageTest, AWriteThatStopsHalfWayLeavesTheOldTextAndNoLitter) {
 
     EXPECT_EQ(storage.Read("a"), "old");
     EXPECT_EQ(FileCount(), 1);
+}
+
+// A process that saves the profile again and again is killed at random moments: each time, the file holds one of the
+// two texts whole. TAVRIN_KILLS sets how many times; the soak runs it 200 times.
+TEST_F(FileStorageTest, ASaveKilledAtAnyMomentLeavesTheOldProfileOrTheNew) {
+    const char* wanted = std::getenv("TAVRIN_KILLS");
+    const int kills = wanted ? std::atoi(wanted) : 20;
+    const std::string shortProfile = R"({"coins":250,"deck":["Scout"]})";
+    const std::string longProfile = R"({"coins":9999,"displayName":")" + std::string(200'000, 'x') + R"("})";
+    storage.Write("profile.json", shortProfile);
+
+    std::mt19937 random(7);
+    int seenLong = 0;
+    for (int round = 0; round < kills; ++round) {
+        const pid_t saver = fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            Hosts::FileStorage own(folder);
+            for (int save = 0;; ++save)
+                own.Write("profile.json", save % 2 == 0 ? longProfile : shortProfile);
+        }
+        usleep(std::uniform_int_distribution<useconds_t>(200, 5'000)(random));
+        kill(saver, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(saver, &status, 0), saver);
+
+        const std::optional<std::string> text = storage.Read("profile.json");
+        ASSERT_TRUE(text == shortProfile || text == longProfile)
+            << "after kill " << round << " the file held " << (text ? text->size() : 0) << " bytes";
+        seenLong += text == longProfile;
+    }
+    // The kills fell both between saves of one text and of the other.
+    if (kills >= 20) {
+        EXPECT_GT(seenLong, 0);
+        EXPECT_LT(seenLong, kills);
+    }
 }
 
 TEST_F(FileStorageTest, FailuresSayWhy) {

@@ -24,6 +24,14 @@ if(TAVRIN_SANITIZE)
     add_link_options(${sanitizers})
 endif()
 
+# Every library is instrumented for the coverage-guided fuzzer, which only clang has; its targets link it themselves.
+option(TAVRIN_FUZZ "Build the fuzz targets for a coverage-guided fuzzer" OFF)
+# Clang 14 cannot place its check of called functions' types beside the fuzzer's counters in some files, so that one
+# check is left out there.
+if(TAVRIN_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function)
+endif()
+
 # Optional. Paths are taken from the checkout's root, so that several checkouts share one cache.
 find_program(TAVRIN_CCACHE ccache)
 if(TAVRIN_CCACHE AND NOT EMSCRIPTEN)
