@@ -39,7 +39,7 @@ test: build web build/check/build.ninja
 
 # Each fuzz target under the coverage-guided fuzzer for SOAK_SECONDS, growing its corpus in build/soak/corpus; what it
 # finds is left in build/soak as crash-* or timeout-* and stops the run. Then the profile is saved by a process that is
-# killed 200 times.
+# killed 200 times, and the whole game is played for a million frames of random input and network answers.
 SOAK_SECONDS ?= 600
 FUZZ_TARGETS := server-requests:ServerRequests profile:Profile
 soak: build/check/build.ninja
@@ -52,8 +52,9 @@ soak: build/check/build.ninja
 		build/soak/bin/fuzz-$$name -max_total_time=$(SOAK_SECONDS) -print_final_stats=1 -artifact_prefix=build/soak/ \
 			build/soak/corpus/$$seeds Tests/Fuzz/Seeds/$$seeds || exit 1; \
 	done
-	cmake --build --preset check --target host-tests
+	cmake --build --preset check --target host-tests game-tests
 	TAVRIN_KILLS=200 build/check/bin/host-tests --gtest_filter='FileStorageTest.ASaveKilled*'
+	TAVRIN_FRAMES=1000000 build/check/bin/game-tests --gtest_filter='RandomPlay.*'
 
 bench: build/release/build.ninja
 	@$(INSTALL) build

@@ -46,12 +46,14 @@ public:
     explicit Mutator(unsigned seed) : random(seed) {}
 
     std::string Change(std::string text, const std::vector<std::string>& seeds) {
-        for (int change = Below(4) + 1; change > 0; --change) {
+        for (std::size_t change = Below(4) + 1; change > 0; --change) {
             const std::size_t at = text.empty() ? 0 : Below(text.size() + 1);
             switch (Below(6)) {
             case 0:
-                if (!text.empty())
-                    text[std::min(at, text.size() - 1)] ^= static_cast<char>(1 << Below(8));
+                if (!text.empty()) {
+                    char& byte = text[std::min(at, text.size() - 1)];
+                    byte = static_cast<char>(static_cast<unsigned char>(byte) ^ (1U << Below(8)));
+                }
                 break;
             case 1:
                 text.insert(at, Tokens[Below(std::size(Tokens))]);
