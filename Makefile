@@ -41,7 +41,8 @@ test: build web build/check/build.ninja
 # finds is left in build/soak as crash-* or timeout-* and stops the run. Then the profile is saved by a process that is
 # killed 200 times, and the whole game is played for a million frames of random input and network answers.
 SOAK_SECONDS ?= 600
-FUZZ_TARGETS := server-requests:ServerRequests profile:Profile preferences:Preferences
+FUZZ_TARGETS := server-requests:ServerRequests profile:Profile preferences:Preferences \
+	backend-answers:BackendAnswers
 soak: build/check/build.ninja
 	@$(INSTALL) build test soak
 	@test -f build/soak/build.ninja || cmake --preset soak

@@ -48,7 +48,7 @@ public:
     std::string Change(std::string text, const std::vector<std::string>& seeds) {
         for (std::size_t change = Below(4) + 1; change > 0; --change) {
             const std::size_t at = text.empty() ? 0 : Below(text.size() + 1);
-            switch (Below(6)) {
+            switch (Below(7)) {
             case 0:
                 if (!text.empty()) {
                     char& byte = text[std::min(at, text.size() - 1)];
@@ -70,6 +70,11 @@ public:
                 text.insert(at, other.substr(from, Below(64)));
                 break;
             }
+            case 5:
+                // Where a target keeps the bytes that choose what the rest is for.
+                if (!text.empty())
+                    text[Below(std::min<std::size_t>(text.size(), 4))] = static_cast<char>(Below(256));
+                break;
             default:
                 text.insert(at, 1, static_cast<char>(Below(256)));
             }
