@@ -282,7 +282,9 @@ TEST_F(Program, AFullDiskFailsWritesKeepsTheDataAndIsRecoveredFrom) {
         ++saved;
     ASSERT_THAT(saved, testing::AllOf(testing::Gt(0), testing::Lt(100)));
 
-    limitFiles(64 << 10);
+    // Less than one page of the log, so that no write fits even when the log has been copied and starts again from
+    // its beginning, which needs no more room on a full disk either.
+    limitFiles(1 << 10);
     EXPECT_THAT(Save(ann, Profile(-1)), IsRefused(503));
     EXPECT_THAT(Report(ann, match, 1), IsRefused(503));
     EXPECT_THAT(SignIn("bob@example.com"), IsRefused(503));
