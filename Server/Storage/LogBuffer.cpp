@@ -219,8 +219,9 @@ DeferredLogFlushes::~DeferredLogFlushes() {
 bool FlushLog(sqlite3_file* log) {
     if (!log || log->pMethods != &Methods)
         return false;
+    // Without a descriptor of its own, the log's commits were never deferred: they are on disk already.
     const File& self = *reinterpret_cast<const File*>(log);
-    return self.flushDescriptor >= 0 && ::fdatasync(self.flushDescriptor) == 0;
+    return self.flushDescriptor < 0 || ::fdatasync(self.flushDescriptor) == 0;
 }
 
 const char* LogBufferFileSystem() {
