@@ -142,11 +142,17 @@ void Api::Dispatch(std::string_view endpoint, JsonRecord body, const Respond& re
     }));
 }
 
-Answer Api::Run(const Route& route, Call& call) {
+std::optional<Answer> Api::Identify(const Route& route, Call& call) {
     call.now = clock();
     call.player = Sessions::Identify(call.db, store, call.body.Text("session"), call.now);
     if (call.player == Guest && route.access != Access::GuestRead)
         return Answer::Refusal(Status::Unauthorized, "please sign in again");
+    return std::nullopt;
+}
+
+Answer Api::Run(const Route& route, Call& call) {
+    if (std::optional<Answer> refusal = Identify(route, call))
+        return *std::move(refusal);
     return route.feature(call);
 }
 
@@ -157,13 +163,12 @@ void Api::QueueWrite(const Route& route, JsonRecord body, const Respond& respond
     PlayerId player = Guest;
     Feature change = route.feature;
     std::optional<Answer> refusal = store.Read([&](Database& db) -> std::optional<Answer> {
-        Call call{.db = db, .body = body, .now = clock()};
-        player = Sessions::Identify(db, store, body.Text("session"), call.now);
-        if (player == Guest)
-            return Answer::Refusal(Status::Unauthorized, "please sign in again");
+        Call call{.db = db, .body = body};
+        if (std::optional<Answer> unknown = Identify(route, call))
+            return unknown;
+        player = call.player;
         if (!route.plan)
             return std::nullopt;
-        call.player = player;
         Plan plan = route.plan(call);
         if (Answer* answer = std::get_if<Answer>(&plan))
             return std::move(*answer);

@@ -49,6 +49,8 @@ private:
 
     std::vector<Route> MakeRoutes();
     void Dispatch(std::string_view endpoint, JsonRecord body, const Respond& respond);
+    // Finds out who sent the call, and refuses a guest where the route wants a player.
+    std::optional<Answer> Identify(const Route& route, Call& call);
     Answer Run(const Route& route, Call& call);
     void QueueWrite(const Route& route, JsonRecord body, const Respond& respond);
 
