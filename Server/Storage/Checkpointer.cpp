@@ -15,13 +15,17 @@ void Checkpointer::Advance(Database& writer) {
 
     if (pages >= PagesBeforeRestart)
         writer.Checkpoint();
-    else if (pages >= pagesHandedOver + PagesPerCopy && worker.TryPost([this] { db.Checkpoint(); }))
-        pagesHandedOver = pages;
+    else if (pages >= pagesHandedOver + PagesPerCopy)
+        HandOver(pages);
 }
 
 void Checkpointer::Rest(Database& writer) {
-    const int pages = writer.LoggedPages();
-    if (pages > pagesHandedOver && worker.TryPost([this] { db.Checkpoint(); }))
+    if (const int pages = writer.LoggedPages(); pages > pagesHandedOver)
+        HandOver(pages);
+}
+
+void Checkpointer::HandOver(int pages) {
+    if (worker.TryPost([this] { db.Checkpoint(); }))
         pagesHandedOver = pages;
 }
 

@@ -23,6 +23,9 @@ public:
     void Rest(Database& writer);
 
 private:
+    // Has the copying thread copy what the log holds, unless it is still busy with the last copy.
+    void HandOver(int pages);
+
     Database db;
     int pagesHandedOver = 0;
     WorkerPool worker{1, 1};
