@@ -45,7 +45,6 @@ class RandomPlay : public GameTest {
 protected:
     RandomPlay() {
         host.device.settings["update-host"] = "https://get.test";
-        BackendScript script(host);
         host.seed = 11;
     }
 
@@ -126,6 +125,7 @@ protected:
 
     int saves = 0;
 
+    BackendScript backend{host};
     std::mt19937 random{7};
     bool fingerDown[2] = {false, false};
     Vec2 fingerAt[2] = {};
