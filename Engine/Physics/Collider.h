@@ -38,7 +38,6 @@ public:
     Collider(const Shape& localShape, Kind colliderKind, int physicsLayer = 0)
         : shape(localShape), kind(colliderKind), layer(physicsLayer) {}
 
-    int Layer() const { return layer; }
     Shape WorldShape() const;
     // The point itself when it lies inside.
     Vec2 ClosestPoint(Vec2 point) const;
