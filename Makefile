@@ -42,7 +42,7 @@ test: build web build/check/build.ninja
 # killed 200 times, and the whole game is played for a million frames of random input and network answers.
 SOAK_SECONDS ?= 600
 FUZZ_TARGETS := server-requests:ServerRequests profile:Profile preferences:Preferences \
-	backend-answers:BackendAnswers
+	backend-answers:BackendAnswers update-document:UpdateDocument
 soak: build/check/build.ninja
 	@$(INSTALL) build test soak
 	@test -f build/soak/build.ninja || cmake --preset soak

@@ -74,6 +74,22 @@ void UpdateService::Download() {
         Platform::Get().device.OpenUrl(available->url);
 }
 
+std::optional<UpdateService::Info> UpdateService::Read(const std::string& host, int installed,
+                                                       const std::string& document) {
+    std::string reason;
+    const auto version = Json::Read<VersionJson>(document, &reason);
+    if (!version && !document.empty())
+        Log::Warning("[Update] bad version.json: {}", reason);
+    if (!version || version->versionCode <= installed)
+        return std::nullopt;
+    return Info{.versionCode = version->versionCode,
+                .versionName = version->versionName,
+                .url = DownloadAddress(host, version->url),
+                .notes = version->notes,
+                .size = version->size,
+                .required = installed < version->minVersionCode};
+}
+
 Routine UpdateService::CheckRoutine(std::string host, int installed) {
     const HttpRequest request{.url = fmt::format("{}/version.json?installed={}", host, installed),
                               .timeoutSeconds = CheckTimeout};
@@ -83,19 +99,9 @@ Routine UpdateService::CheckRoutine(std::string host, int installed) {
         co_return;
     }
 
-    std::string reason;
-    const auto document = Json::Read<VersionJson>(response.body, &reason);
-    if (!document && !response.body.empty())
-        Log::Warning("[Update] bad version.json: {}", reason);
-    if (!document || document->versionCode <= installed)
+    available = Read(host, installed, response.body);
+    if (!available)
         co_return;
-
-    available = Info{.versionCode = document->versionCode,
-                     .versionName = document->versionName,
-                     .url = DownloadAddress(host, document->url),
-                     .notes = document->notes,
-                     .size = document->size,
-                     .required = installed < document->minVersionCode};
     Log::Info("[Update] {} -> {}{}", installed, available->versionCode, available->required ? " (REQUIRED)" : "");
     OnUpdateAvailable.Raise(*available);
 }

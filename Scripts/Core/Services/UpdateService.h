@@ -28,6 +28,9 @@ public:
     static int InstalledVersionCode();
 
     static void Check();
+    // What the update host's `document` announces to version `installed`: nothing unless it can be read and names a
+    // newer version. A relative address is taken to lie under `host`.
+    static std::optional<Info> Read(const std::string& host, int installed, const std::string& document);
     static const std::optional<Info>& Available() { return available; }
     // Opens the announced address, if there is one.
     static void Download();
