@@ -38,7 +38,9 @@ void AIController::ScheduleNextDecision() {
 
 void AIController::OnStart() {
     if (!player)
-        Configure(Owner().Get<PlayerController>(), gameManager.Get());
+        player = Owner().Get<PlayerController>();
+    if (!energySystem && player)
+        energySystem = player->Owner().Get<EnergySystem>();
     ScheduleNextDecision();
 }
 

@@ -122,4 +122,17 @@ TEST_F(Players, TheComputerPlaysItsFirstDearestCardOnlyWhenItHasMoreThanEightPoi
     }
 }
 
+TEST_F(Players, AComputerSetUpBeforeItsSideHasEnergyFindsTheMeterWhenItStarts) {
+    SceneObject& object = Scene::CreateInactive("Player");
+    object.Add<CardHand>();
+    auto& player = object.Add<PlayerController>();
+    player.SetTeam(Team::Red);
+    player.SetCardCollection({CardNamed("Scout"), CardNamed("Wisp"), CardNamed("Raider"), CardNamed("Warrior")});
+    object.Add<AI::AIController>().Configure(&player, nullptr);
+    object.Add<EnergySystem>();
+    object.SetActive(true);
+
+    EXPECT_TRUE(host.RunUntil([&] { return !player.GetSpawnedUnits().empty(); }, 3.6f));
+}
+
 } // namespace Tavrin::Tests
