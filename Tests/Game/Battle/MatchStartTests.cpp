@@ -120,4 +120,15 @@ TEST_F(MatchStarts, AFrozenClockHoldsTheCountdownOnItsFirstNumber) {
     EXPECT_TRUE(Referee().IsPlaying());
 }
 
+TEST_F(MatchStarts, TheComputersFirstWaitRunsOnlyOncePlayHasBegun) {
+    const auto computerHasPlayed = [] { return !Player(Team::Red).GetSpawnedUnits().empty(); };
+    host.RunFor(30);
+    Bootstrap().OnPlayPressed();
+    ASSERT_TRUE(host.RunUntil([] { return Referee().IsPlaying(); }, 5));
+    EXPECT_FALSE(computerHasPlayed());
+
+    EXPECT_FALSE(host.RunUntil(computerHasPlayed, 1.4f)) << "the wait drawn at start is at least 1.5 s";
+    EXPECT_TRUE(host.RunUntil(computerHasPlayed, 2.2f)) << "and at most 3.5 s";
+}
+
 } // namespace Tavrin::Tests
