@@ -168,6 +168,11 @@ TEST_F(Board, ThePoolReusesTheLatestLiveObjectOfTheSameTemplate) {
     EXPECT_EQ(SimplePool::Get(pellet, {3, 4}), kept);
     EXPECT_TRUE(kept->IsActive());
     EXPECT_EQ(kept->Position(), Vec2(3, 4));
+
+    SimplePool::Release(kept);
+    SimplePool::Clear();
+    EXPECT_NE(SimplePool::Get(pellet, {0, 0}), kept) << "a cleared pool clones afresh";
+    EXPECT_FALSE(kept->IsActive());
 }
 
 } // namespace Tavrin::Tests
