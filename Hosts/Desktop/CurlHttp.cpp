@@ -30,7 +30,14 @@ public:
         Set(CURLOPT_WRITEDATA, this);
         Set(CURLOPT_PRIVATE, this);
         if (request.jsonBody) {
-            headers.reset(curl_slist_append(nullptr, "Content-Type: application/json"));
+            // The backend is sent one header of ours and none of libcurl's own: neither "Accept: */*" nor, for a large
+            // body, "Expect: 100-continue", which would hold the body back for a second from a server that ignores it.
+            for (const char* header : {"Content-Type: application/json", "Accept:", "Expect:"}) {
+                if (curl_slist* longer = curl_slist_append(headers.get(), header)) {
+                    (void)headers.release();
+                    headers.reset(longer);
+                }
+            }
             Set(CURLOPT_HTTPHEADER, headers.get());
             Set(CURLOPT_POSTFIELDSIZE, static_cast<long>(request.jsonBody->size()));
             Set(CURLOPT_COPYPOSTFIELDS, request.jsonBody->data());

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <thread>
+#include <vector>
 
 namespace Tavrin::Tests {
 namespace {
@@ -79,10 +80,17 @@ protected:
     std::string url;
 };
 
-TEST_F(CurlHttpTest, PostsJsonAndReadsTheBodyOfARefusal) {
-    const auto call = http.Send({.url = url + "/api/a.php", .jsonBody = R"({"name":"é"})"});
-    const std::string request = TakeRequest("\r\n\r\n{\"name\":\"é\"}");
+TEST_F(CurlHttpTest, PostsJsonWithNoHeaderButItsTypeAndReadsTheBodyOfARefusal) {
+    // Long enough for some versions of libcurl to ask first whether they may send it.
+    const std::string body = R"({"name":"é","note":")" + std::string(2000, 'x') + R"("})";
+    const auto call = http.Send({.url = url + "/api/a.php", .jsonBody = body});
+    const std::string request = TakeRequest("\r\n\r\n" + body);
     EXPECT_THAT(request, StartsWith("POST /api/a.php "));
+    const std::string head = request.substr(0, request.find("\r\n\r\n"));
+    std::vector<std::string> names;
+    for (std::size_t line = head.find("\r\n"); line != std::string::npos; line = head.find("\r\n", line + 2))
+        names.push_back(head.substr(line + 2, head.find(':', line) - line - 2));
+    EXPECT_THAT(names, testing::UnorderedElementsAre("Host", "Content-Type", "Content-Length")) << head;
     EXPECT_THAT(request, HasSubstr("\r\nContent-Type: application/json\r\n"));
 
     Answer(Reply("401 Unauthorized", "who?"));
