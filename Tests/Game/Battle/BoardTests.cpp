@@ -127,6 +127,26 @@ TEST_F(Board, ClaimingAroundAUnitTakesOnlyNeutralGroundAndIsCountedAtOnce) {
     EXPECT_FLOAT_EQ(territory->BluePercentage(), 12.6f);
 }
 
+using BoardWithoutTemplates = HostTest;
+
+TEST_F(BoardWithoutTemplates, HasNoTileVisualsButTheSameRulesAndCounts) {
+    StartEmpty();
+    GridManager& board = Arena::CreateGrid(nullptr);
+    board.SetTileBlocked({0, 20});
+    board.SetTileBlocked({3, 0});
+    board.SetTileOwner({1, 20}, Team::Red);
+    board.SetPlacementHighlight(Team::Blue);
+
+    EXPECT_TRUE(Find("Tiles").Children().empty());
+    EXPECT_EQ(board.GetTile({1, 20})->VisualSpriteRenderer, nullptr);
+    EXPECT_EQ(board.GetTile({1, 20})->Owner, Team::Red);
+    EXPECT_TRUE(board.CanPlaceUnit({0, 0}, {2, 2}, Team::Blue));
+    EXPECT_FALSE(board.CanPlaceUnit({3, 0}, {1, 1}, Team::Blue));
+    const TerritoryShares shares = board.CalculateTerritoryPercentages();
+    EXPECT_FLOAT_EQ(shares.blue, 124.0f / 998 * 100);
+    EXPECT_FLOAT_EQ(shares.red, 126.0f / 998 * 100);
+}
+
 TEST(MapLibrary, EachMapHasItsCellsOnceAndMirrored) {
     std::vector<std::size_t> counts;
     for (int map = -8; map < 0; ++map)
