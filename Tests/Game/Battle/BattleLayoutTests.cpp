@@ -36,6 +36,8 @@ TEST_F(BattleLayout, ATopCutOutPushesTheBarsDownAndItsBandStillPansTheBoard) {
     EXPECT_FLOAT_EQ(RectOf("TopBleed").min.y, 1920 - Notch);
     EXPECT_FLOAT_EQ(RectOf("TopBleed").max.y, 1920);
     EXPECT_FALSE(IsShown("BottomBleed"));
+    // Half the board's height, in the band that the bars and the cut-out leave.
+    EXPECT_NEAR(Camera::Main()->size, 21 / (1 - 0.17f - (0.10f + 0.05f)), 1e-3f);
     EXPECT_TRUE(Pans(RectOf("TopBleed").Centre()));
 }
 

@@ -15,6 +15,7 @@ using Restart = GameTest;
 
 TEST_F(Restart, ARematchForgetsTheRankedMatchUnpausesAndLeavesTheMusicPlaying) {
     LaunchPractice();
+    ASSERT_TRUE(IsShown("TutorialHint"));
     AwaitMatch();
     MatchContext::IsRanked = true;
     MatchContext::OpponentElo = 1500;
@@ -35,6 +36,8 @@ TEST_F(Restart, ARematchForgetsTheRankedMatchUnpausesAndLeavesTheMusicPlaying) {
     EXPECT_FALSE(MatchTeardown::SkipMenuOnce);
     EXPECT_TRUE(IsShown("Countdown"));
     EXPECT_FALSE(IsShown("HomeScreen"));
+    EXPECT_FALSE(Profile().tutorialDone);
+    EXPECT_FALSE(IsShown("TutorialHint")) << "a rematch goes straight into play, even before the tutorial is done";
     AwaitMatch();
     EXPECT_EQ(TimesPlayed("music"), musicStarts);
 
