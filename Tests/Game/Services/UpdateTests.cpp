@@ -12,6 +12,7 @@ struct UpdateCase {
     std::string answer;
     std::string logged;
     std::string opened;
+    bool warns = false; // The line is a warning rather than news.
 };
 
 UpdateCase Announcing(const char* name, const std::string& url, const std::string& opened) {
@@ -42,6 +43,7 @@ TEST_P(UpdateAnswerTest, IsAnnouncedOnlyWhenNewerAndOpensASafeAddress) {
     UpdateService::Download();
     const auto listOf = [](const std::string& text) { return std::vector(text.empty() ? 0 : 1, text); };
     EXPECT_EQ(host.recorder.lines, listOf(c.logged));
+    EXPECT_EQ(host.recorder.complaints, listOf(c.warns ? c.logged : ""));
     EXPECT_EQ(host.device.openedUrls, listOf(c.opened));
     EXPECT_EQ(announcements, listOf(c.opened).size());
 }
@@ -50,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(, UpdateAnswerTest,
                          Values(UpdateCase{"Current", 200, R"({"versionCode":41,"minVersionCode":50})"},
                                 UpdateCase{"Missing", 404, R"({"versionCode":42})", "[Update] check failed: HTTP 404"},
                                 UpdateCase{"Rubbish", 200, "<html>",
-                                           "[Update] bad version.json: the text is not a JSON object"},
+                                           "[Update] bad version.json: the text is not a JSON object", "", true},
                                 UpdateCase{"Required", 200, R"({"versionCode":42,"minVersionCode":42})",
                                            "[Update] 41 -> 42 (REQUIRED)", "https://get.test"},
                                 Announcing("Absolute", "https://shop.test/a", "https://shop.test/a"),
