@@ -6,6 +6,7 @@
 #include "Tests/Game/Battle/BattleTest.h"
 
 #include <set>
+#include <tuple>
 
 namespace Tavrin::Tests {
 
@@ -15,6 +16,32 @@ using namespace Engine;
 using testing::ElementsAre;
 
 using Board = BattleTest;
+
+TEST(Teams, NeutralIsNobodysEnemyOrAllyAndGetsGrey) {
+    using T = TeamExtensions;
+    const Team unknown = static_cast<Team>(7);
+    const Color grey{0.5f, 0.5f, 0.5f, 1};
+    EXPECT_EQ(T::GetOpposite(Team::Neutral), Team::Neutral);
+    EXPECT_EQ(T::GetOpposite(T::GetOpposite(Team::Blue)), Team::Blue);
+    EXPECT_EQ(T::GetOpposite(unknown), Team::Neutral);
+
+    using Relation = std::tuple<Team, Team, bool, bool>; // Two sides, then whether they are enemies and allies.
+    const std::initializer_list<Relation> relations{
+        {Team::Blue, Team::Red, true, false},         {Team::Red, Team::Blue, true, false},
+        {Team::Blue, Team::Blue, false, true},        {Team::Red, Team::Red, false, true},
+        {Team::Neutral, Team::Red, false, false},     {Team::Red, Team::Neutral, false, false},
+        {Team::Neutral, Team::Neutral, false, false}, {unknown, Team::Blue, true, false}};
+    for (const auto& [team, other, enemy, ally] : relations) {
+        EXPECT_EQ(T::IsEnemyOf(team, other), enemy) << int(team) << " against " << int(other);
+        EXPECT_EQ(T::IsAllyOf(team, other), ally) << int(team) << " with " << int(other);
+    }
+
+    EXPECT_EQ(TeamVisuals::GetUnitColor(Team::Red), TeamVisuals::RedUnit);
+    EXPECT_EQ(TeamVisuals::GetUnitColor(Team::Neutral), grey);
+    EXPECT_EQ(TeamVisuals::GetTileColor(Team::Blue), TeamVisuals::BlueTile);
+    EXPECT_EQ(TeamVisuals::GetTileColor(Team::Neutral), TeamVisuals::NeutralTile);
+    EXPECT_EQ(T::GetColor(unknown, TeamVisuals::BlueTile, TeamVisuals::RedTile), grey);
+}
 
 TEST_F(Board, CellsAndWorldPositionsMeetAtTheEdges) {
     EXPECT_EQ(board->WorldToGridPosition({-12.5f, -20}), Cell(0, 0));

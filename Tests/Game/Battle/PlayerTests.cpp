@@ -46,6 +46,38 @@ TEST_F(Players, EnergyComesAPointAtATimeAndTwiceAsFastInOvertime) {
     EXPECT_EQ(energy->CurrentEnergy(), 10);
 }
 
+TEST_F(Players, AFullMeterWaitsAndOvertimeIsAnnouncedOnceAndEndedQuietlyByAReset) {
+    Join(Team::Blue, {});
+    std::vector<std::string> events;
+    energy->OnEnergyChanged.Subscribe(
+        [&](float now, int max) { events.push_back(fmt::format("energy {}/{}", now, max)); });
+    energy->OnOvertimeChanged.Subscribe([&](bool on) { events.push_back(fmt::format("overtime {}", on)); });
+
+    energy->AddEnergy(1);
+    EXPECT_FALSE(energy->TrySpendEnergy(7));
+    EXPECT_TRUE(energy->TrySpendEnergy(6));
+    EXPECT_THAT(events, ElementsAre("energy 6/10", "energy 0/10"));
+
+    energy->AddEnergy(9);
+    host.Step(4);
+    host.Step(2.5f);
+    EXPECT_EQ(energy->RechargeProgress01(), 1);
+    ASSERT_TRUE(energy->TrySpendEnergy(1));
+    host.Step(3.9f);
+    EXPECT_EQ(energy->CurrentEnergy(), 9) << "the timer stood still while the meter was full";
+    host.Step(0.2f);
+    EXPECT_EQ(energy->CurrentEnergy(), 10);
+
+    events.clear();
+    host.recorder.lines.clear();
+    energy->SetOvertimeMode(true);
+    energy->SetOvertimeMode(true);
+    energy->ResetEnergy();
+    EXPECT_FALSE(energy->IsOvertimeActive());
+    EXPECT_THAT(events, ElementsAre("overtime true", "energy 5/10"));
+    EXPECT_THAT(host.recorder.lines, ElementsAre("Overtime mode activated - Energy generation doubled"));
+}
+
 TEST_F(Players, ARefusedPlaySaysWhyAndChangesNothing) {
     PlayerController& player = Join(Team::Blue, {"Scout", "Colossus", "Wisp", "Tank"});
     CardNamed("Wisp")->unitPrefab = nullptr;
