@@ -37,9 +37,13 @@ MenuLayout MenuScreen::CreateRoot(SceneObject& canvas, std::string name, Color c
 }
 
 void MenuScreen::AddBackButton(float y, float height) {
+    AddBackButton(y, Callback(this, &MenuScreen::OnBackPressed), height);
+}
+
+void MenuScreen::AddBackButton(float y, MenuLayout::Action onBackPressed, float height) {
     MenuLayout(*root).Button("CloseButton", "BACK",
                              {.at = {0, y}, .size = {340, height}, .font = 40, .color = UiKit::Slate},
-                             Callback(this, &MenuScreen::OnBackPressed));
+                             std::move(onBackPressed));
 }
 
 } // namespace Tavrin::UI

@@ -34,6 +34,8 @@ protected:
 
     // The way home.
     void AddBackButton(float y, float height = 105);
+    // The way home, through a handler of the screen's own.
+    void AddBackButton(float y, MenuLayout::Action onBackPressed, float height = 105);
 
     std::vector<std::string> CardNames() const { return Data::NamesOf(collection); }
 

@@ -26,7 +26,7 @@ void QuestsScreen::BuildQuests(SceneObject& canvas) {
                                          Callback(this, &QuestsScreen::OnRemindersPressed));
     notify.Owner().SetActive(Core::PushService::Available());
     notifyLabel = UiKit::LabelOf(notify);
-    AddBackButton(-545);
+    AddBackButton(-545, Callback(this, &QuestsScreen::OnQuestsBackPressed));
 }
 
 QuestsScreen::QuestRow QuestsScreen::BuildRow(const MenuLayout& list, int index) {

@@ -26,6 +26,7 @@ private:
 
     void OnQuestClaimPressed(int index) { ClaimQuest(index); }
     void OnRemindersPressed();
+    void OnQuestsBackPressed() { menus.ShowHome(); }
 
     std::vector<QuestRow> questRows;
     Engine::Handle<Engine::Text> questStatus;

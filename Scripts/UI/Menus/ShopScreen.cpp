@@ -39,7 +39,7 @@ void ShopScreen::BuildShop(SceneObject& canvas) {
         packSlots[i].BuildPackSlot(layout, fmt::format("PackSlot{}", i), 110 - 210 * static_cast<float>(i));
     shopStatusText =
         layout.Text("Status", "", {.at = {0, -480}, .size = {800, 50}, .font = 32, .color = {1, 0.6f, 0.55f, 1}});
-    AddBackButton(-570);
+    AddBackButton(-570, Callback(this, &ShopScreen::OnShopBackPressed));
 }
 
 void ShopScreen::OnShown() {

@@ -28,6 +28,7 @@ private:
     void BuyPack();
     void BuyAdPack();
     void OnAdPackWatched(bool watched);
+    void OnShopBackPressed() { menus.ShowHome(); }
 
     void StartReveal(Drops drops);
     Engine::Routine RevealPack(Drops drops);

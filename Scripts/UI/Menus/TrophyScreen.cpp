@@ -19,7 +19,7 @@ void TrophyScreen::BuildTrophyRoad(SceneObject& canvas) {
         trophyRows.push_back(BuildRow(layout, i));
     trophyStatus =
         layout.Text("Status", "", {.at = {0, -540}, .size = {800, 50}, .font = 34, .color = UiKit::Gold, .shadow = 2});
-    AddBackButton(-655);
+    AddBackButton(-655, Callback(this, &TrophyScreen::OnTrophyBackPressed));
 }
 
 TrophyScreen::TrophyRow TrophyScreen::BuildRow(const MenuLayout& list, std::size_t index) {

@@ -25,6 +25,7 @@ private:
     void ClaimTrophy(std::size_t index);
 
     void OnTrophyClaimPressed(std::size_t index) { ClaimTrophy(index); }
+    void OnTrophyBackPressed() { menus.ShowHome(); }
 
     std::vector<TrophyRow> trophyRows;
     Engine::Handle<Engine::Text> trophyBest;
