@@ -67,7 +67,7 @@ DeckScreen::DeckRow DeckScreen::BuildRow(const MenuLayout& list, const Data::Car
     const MenuLayout layout(*row.background);
     row.icon =
         layout.Picture("Icon", {.anchors = Anchor::Left, .at = {58, 0}, .size = {92, 92}, .sprite = card.cardIcon});
-    row.nameText = layout.Text("Name", "",
+    row.nameText = layout.Text("Name", Strings::ToUpper(card.cardName),
                                {.anchors = Anchor::Left,
                                 .at = {225, 38},
                                 .size = {230, 34},
