@@ -72,7 +72,7 @@ void Unit::SetupBehaviors() {
     targetFilter.Set(card.HasCustomFilter() ? *card.customTargetFilter : CreateDefaultFilter(card.targetFilter));
 }
 
-// No mode has a behaviour of its own yet.
+// Every mode picks the nearest enemy.
 Component& Unit::CreateDefaultTargeting(Data::TargetingMode) {
     return Owner().Add<NearestTargeting>();
 }
