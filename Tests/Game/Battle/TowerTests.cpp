@@ -89,6 +89,25 @@ TEST_F(Towers, IdleAndSwellAsTheirTemplatesSay) {
     }
 }
 
+TEST_F(Towers, PopIntoPlaceWithAGlowOfTheirSizeAndShowABarOnlyOnceHurt) {
+    Units::Unit& tower = Spawn("Cannon Tower", Team::Blue, {4, 1});
+    const Vec2& scale = tower.Owner().transform.scale;
+    EXPECT_FLOAT_EQ(scale.x, 0.18f);
+    host.Step(0.196f);
+    EXPECT_NEAR(scale.x, 2.07f, 1e-3f);
+    const SceneObject& glow = Find("GlowFX");
+    EXPECT_FLOAT_EQ(glow.transform.scale.x * glow.Get<SpriteRenderer>()->sprite->size.x, 3.96f);
+    host.Step(0.084f);
+    EXPECT_EQ(scale, Vec2(1.8f));
+
+    tower.TakeDamage(tower.MaxHealth() * 0.0005f);
+    host.Step();
+    EXPECT_FALSE(IsShown("HealthBar"));
+    tower.TakeDamage(tower.MaxHealth() * 0.001f);
+    host.Step();
+    EXPECT_TRUE(IsShown("HealthBar"));
+}
+
 TEST_F(Towers, KickBackAgainstTheirFacingDeepestAtAQuarterOfTheKick) {
     const Units::Unit& up = Spawn("Cannon Tower", Team::Blue, {4, 1});
     const Units::Unit& down = Spawn("Cannon Tower", Team::Red, {16, 37});
