@@ -66,7 +66,7 @@ FriendsScreen::FriendRow FriendsScreen::BuildRow(const MenuLayout& list, std::si
                              .font = 22,
                              .color = UiKit::TextDim,
                              .align = TextAlign::Left});
-    layout.Button(
+    row.remove = layout.Button(
         "Remove", "REMOVE",
         {.anchors = Anchor::Right, .at = {-85, 0}, .size = {130, 56}, .font = 20, .color = {0.45f, 0.28f, 0.3f, 1}},
         Callback(this, &FriendsScreen::RemoveFriendPressed, index));

@@ -22,6 +22,7 @@ private:
         Engine::Handle<Engine::SceneObject> root;
         Engine::Handle<Engine::Text> label;
         Engine::Handle<Engine::Text> stats;
+        Engine::Handle<Engine::Button> remove;
     };
 
     void OnShown() override;

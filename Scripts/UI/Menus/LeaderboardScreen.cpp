@@ -62,10 +62,15 @@ LeaderboardScreen::BoardRow LeaderboardScreen::BuildRow(const MenuLayout& layout
                            {.at = {-160, y}, .size = {560, 55}, .font = 34, .align = TextAlign::Left, .shadow = 3});
     row.right = layout.Text(fmt::format("RowR{}", index), "",
                             {.at = {280, y}, .size = {330, 55}, .font = 32, .align = TextAlign::Right, .shadow = 3});
+    row.hit = AddBoardRowHitButton(layout, index, y);
+    return row;
+}
+
+Button& LeaderboardScreen::AddBoardRowHitButton(const MenuLayout& layout, std::size_t index, float y) {
     Image& area = UiKit::CreateImage(layout.Element(), fmt::format("RowHit{}", index),
                                      {.at = {0, y}, .size = {880, 72}, .color = {0, 0, 0, 0.001f}});
-    row.hit = MenuLayout::MakePressable(area, Callback(this, &LeaderboardScreen::AddFriendFromBoard, index));
-    return row;
+    area.Owner().SetActive(false);
+    return MenuLayout::MakePressable(area, Callback(this, &LeaderboardScreen::AddFriendFromBoard, index));
 }
 
 void LeaderboardScreen::OnShown() {
@@ -149,7 +154,7 @@ void LeaderboardScreen::OnBoardSearchResults(const std::string& query,
 }
 
 void LeaderboardScreen::AddFriendFromBoard(std::size_t index) {
-    if (index >= boardResults.size())
+    if (!boardSearchMode || index >= boardResults.size())
         return;
     const CommunityService::PlayerResult& player = boardResults[index];
     CommunityService::AddFriend(this, player.sub, Callback(this, &LeaderboardScreen::OnBoardFriendAdded, player.name));

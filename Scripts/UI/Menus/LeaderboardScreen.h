@@ -29,6 +29,8 @@ private:
 
     void AddLeaderboardSearch(const MenuLayout& layout);
     BoardRow BuildRow(const MenuLayout& layout, std::size_t index);
+    // An invisible area over the row that takes its taps while it shows a player found.
+    Engine::Button& AddBoardRowHitButton(const MenuLayout& layout, std::size_t index, float y);
     void ClearRows();
     void SetStatus(std::string status);
 
