@@ -25,9 +25,11 @@ TEST_F(Navigation, OneScreenIsOpenAtATimeAndTheCameraRestsUntilAMatch) {
         std::string screen;
         const char* wayBack;
     } trips[] = {
-        {"PacksButton", "ShopScreen", "CloseButton"},    {"DeckButton", "DeckScreen", "CloseButton"},
-        {"QuestsButton", "QuestsScreen", "CloseButton"}, {"TrophyButton", "TrophyScreen", "CloseButton"},
-        {"RankedButton", "LobbyScreen", "CancelButton"}, {"AuthButton", "LoginScreen", "GuestButton"},
+        {"PacksButton", "ShopScreen", "CloseButton"},        {"DeckButton", "DeckScreen", "CloseButton"},
+        {"QuestsButton", "QuestsScreen", "CloseButton"},     {"TrophyButton", "TrophyScreen", "CloseButton"},
+        {"GuildButton", "GuildScreen", "CloseButton"},       {"FriendsButton", "FriendsScreen", "CloseButton"},
+        {"BoardButton", "LeaderboardScreen", "CloseButton"}, {"RankedButton", "LobbyScreen", "CancelButton"},
+        {"AuthButton", "LoginScreen", "GuestButton"},
     };
     EnterAsGuest();
     TakeSounds();
