@@ -172,6 +172,23 @@ TEST_F(Lobby, ACancelledSearchStartsNothingAndAFoundOpponentCannotBeEscaped) {
     EXPECT_TRUE(Core::MatchContext::IsRanked);
 }
 
+TEST_F(Lobby, AnUpdateNoticeCoversTheLobbyAndStaysOverTheRankedMatchThatStartsBeneathIt) {
+    host.device.settings["update-host"] = "https://get.test";
+    host.device.versionCode = 41;
+    EnterAsGuest();
+    Tap("RankedButton");
+    host.http.exchanges.back().Answer(200, R"({"versionCode":42})");
+    host.Step();
+    EXPECT_EQ(OpenScreens(), (Texts{"LobbyScreen", "UpdateScreen"}));
+    EXPECT_FALSE(Core::CameraController::InteractionEnabled);
+
+    ASSERT_TRUE(host.RunUntil([] { return Core::MatchContext::IsRanked && !IsShown("LobbyScreen"); }, 4));
+    EXPECT_EQ(OpenScreens(), Texts{"UpdateScreen"});
+    EXPECT_TRUE(Core::CameraController::InteractionEnabled) << "the notice is not a screen";
+    Tap("LaterButton");
+    EXPECT_EQ(OpenScreens(), Texts{});
+}
+
 TEST_F(Lobby, ANamelessPlayerFromTheBackendIsCalledOpponent) {
     Launch();
     SignInAs("Ada");
