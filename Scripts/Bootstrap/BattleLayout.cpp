@@ -24,6 +24,7 @@ namespace {
 constexpr float HandStripWidth = 1040.0f;
 constexpr int CardSlotCount = 4;
 
+constexpr Color CardSlotColor{0.22f, 0.25f, 0.34f, 1};
 constexpr Color EnergyBackColor{0.14f, 0.15f, 0.20f, 1};
 constexpr Color EnergyCellColor{0.07f, 0.08f, 0.11f, 1};
 constexpr Color DetailColor{0.85f, 0.87f, 0.92f, 1};
@@ -141,9 +142,8 @@ std::vector<CardHandUI::CardSlot> GameBootstrap::BuildCardSlots(SafeAreaFrame& p
 
 CardHandUI::CardSlot GameBootstrap::BuildCardSlot(SceneObject& strip, int index) {
     CardHandUI::CardSlot slot;
-    slot.background =
-        CreatePanel(strip, fmt::format("CardSlot{}", index),
-                    {.at = {-375 + 250 * index, 0}, .size = {230, 260}, .color = CardHandUI::affordableColor});
+    slot.background = CreatePanel(strip, fmt::format("CardSlot{}", index),
+                                  {.at = {-375 + 250 * index, 0}, .size = {230, 260}, .color = CardSlotColor});
     SceneObject& card = slot.background->Owner();
     slot.button = card.Add<Button>();
     slot.icon =

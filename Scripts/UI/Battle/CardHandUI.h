@@ -22,10 +22,6 @@ public:
         Data::Card card;
     };
 
-    static constexpr Engine::Color affordableColor{0.22f, 0.25f, 0.34f, 1};
-    static constexpr Engine::Color unaffordableColor{0.13f, 0.14f, 0.18f, 1};
-    static constexpr Engine::Color selectedColor{0.95f, 0.75f, 0.2f, 1};
-
     void Bind(Core::CardHand* hand, Core::EnergySystem* energy, std::vector<CardSlot> uiSlots);
 
     Data::Card SelectedCard() const { return selectedIndex == NoSlot ? nullptr : slots[selectedIndex].card; }
@@ -33,6 +29,10 @@ public:
     void ClearSelection();
 
     Engine::Event<Data::Card> OnCardSelected; // After a tap; with none when the tap deselected.
+
+    Engine::Color affordableColor{0.22f, 0.25f, 0.34f, 1};
+    Engine::Color unaffordableColor{0.13f, 0.14f, 0.18f, 1};
+    Engine::Color selectedColor{0.95f, 0.75f, 0.2f, 1};
 
 private:
     static constexpr int NoSlot = -1;

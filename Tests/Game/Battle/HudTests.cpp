@@ -81,6 +81,9 @@ TEST_F(Hud, TheEnergyBarCountsWholePointsAndFillsTheCellThatIsComing) {
 }
 
 TEST_F(Hud, ASlotIsColouredByWhetherItsCardCanBePaidAndATapSelectsOrDeselectsIt) {
+    constexpr Color Affordable{0.22f, 0.25f, 0.34f, 1};
+    constexpr Color Unaffordable{0.13f, 0.14f, 0.18f, 1};
+    constexpr Color Selected{0.95f, 0.75f, 0.2f, 1};
     AwaitMatch();
     UI::CardHandUI& strip = *Scene::Find<UI::CardHandUI>();
     std::vector<Data::Card> selections;
@@ -93,12 +96,10 @@ TEST_F(Hud, ASlotIsColouredByWhetherItsCardCanBePaidAndATapSelectsOrDeselectsIt)
 
     Energy().AddEnergy(-2);
     for (int slot = 0; slot < 4; ++slot) {
-        EXPECT_EQ(Slot(slot).color,
-                  cost(slot) <= 3 ? UI::CardHandUI::affordableColor : UI::CardHandUI::unaffordableColor)
-            << slot;
+        EXPECT_EQ(Slot(slot).color, cost(slot) <= 3 ? Affordable : Unaffordable) << slot;
     }
     Energy().AddEnergy(1);
-    EXPECT_EQ(Slot(dear).color, UI::CardHandUI::affordableColor);
+    EXPECT_EQ(Slot(dear).color, Affordable);
 
     const auto clicks = [&] {
         return std::count_if(host.recorder.sounds.begin(), host.recorder.sounds.end(), [](const auto& sound) {
@@ -112,13 +113,13 @@ TEST_F(Hud, ASlotIsColouredByWhetherItsCardCanBePaidAndATapSelectsOrDeselectsIt)
     };
     const int other = (dear + 1) % 4;
     tap(dear);
-    EXPECT_EQ(Slot(dear).color, UI::CardHandUI::selectedColor);
+    EXPECT_EQ(Slot(dear).color, Selected);
     EXPECT_EQ(Slot(dear).Owner().transform.scale, Vec2(1.08f));
     tap(other);
-    EXPECT_EQ(Slot(dear).color, UI::CardHandUI::affordableColor);
+    EXPECT_EQ(Slot(dear).color, Affordable);
     EXPECT_EQ(Slot(dear).Owner().transform.scale, Vec2(1.0f));
     tap(other);
-    EXPECT_EQ(Slot(other).color, UI::CardHandUI::affordableColor);
+    EXPECT_EQ(Slot(other).color, Affordable);
     const Data::CardList hand = Player(Team::Blue).CardHand()->CurrentHand();
     EXPECT_EQ(selections, (std::vector<Data::Card>{hand[dear], hand[other], nullptr}));
     EXPECT_EQ(clicks(), 3);
@@ -128,7 +129,7 @@ TEST_F(Hud, ASlotIsColouredByWhetherItsCardCanBePaidAndATapSelectsOrDeselectsIt)
     EXPECT_EQ(selections.size(), 4u) << "a new hand clears the selection without a word";
     EXPECT_EQ(strip.SelectedCard(), nullptr);
     for (int slot = 0; slot < 4; ++slot)
-        EXPECT_NE(Slot(slot).color, UI::CardHandUI::selectedColor) << slot;
+        EXPECT_NE(Slot(slot).color, Selected) << slot;
 }
 
 } // namespace Tavrin::Tests
