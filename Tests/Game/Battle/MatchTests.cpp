@@ -70,6 +70,26 @@ TEST_F(Match, ANewPlayerIsTaughtToPlaceATowerThatPaintsAndIsPaidAtTheEnd) {
     EXPECT_THAT(host.recorder.complaints, testing::IsEmpty());
 }
 
+TEST_F(Match, ATutorialLeftBeforeItsLastHintHasHadItsTimeBeginsAgainWithTheNextPractice) {
+    Begin(false);
+    AwaitMatch();
+    Tap("CardSlot0");
+    host.RunFor(0.1f);
+    Tap("CardSlot0");
+    EXPECT_THAT(TextOf("TutorialHint"), StartsWith("NOW TAP")) << "after the card was let go again";
+    PlayCard(1, {12, 2});
+    EXPECT_THAT(TextOf("TutorialHint"), StartsWith("TOWERS PAINT"));
+    host.RunFor(6.5f);
+    EXPECT_TRUE(IsShown("TutorialHint"));
+
+    Resign();
+    Tap("GameOverPanel/HomeButton");
+    host.Step();
+    EXPECT_FALSE(StoredProfile().tutorialDone);
+    Tap("PlayButton");
+    EXPECT_THAT(TextOf("TutorialHint"), StartsWith("WELCOME TO THE ARENA!"));
+}
+
 TEST_F(Match, OnlyACleanTapOnFreeHomeGroundPlacesTheCard) {
     BeginAlone();
     const Color plain = Board().GetTile({0, 0})->VisualSpriteRenderer->color;
