@@ -154,6 +154,47 @@ TEST_F(Players, TheComputerPlaysItsFirstDearestCardOnlyWhenItHasMoreThanEightPoi
     }
 }
 
+// Of 25 cells on which the computer may place, the front is the two in the row nearest the enemy.
+TEST_F(Players, TheComputersFrontIsATenthOfItsCellsAndCarelessnessPlacesAnywhere) {
+    PlayerController& player = Join(Team::Red, {"Watch Tower", "Sentry Tower", "Wisp", "Swarmling"});
+    for (int x = 0; x < 25; ++x) {
+        for (int y = 35; y < 39; ++y)
+            board->SetTileOwner({x, y}, Team::Blue);
+    }
+    board->SetTileOwner({0, 39}, Team::Neutral);
+    board->SetTileOwner({1, 39}, Team::Neutral);
+    board->SetTileOwner({5, 30}, Team::Red);
+    board->SetTileOwner({17, 30}, Team::Red);
+    auto& computer = player.Owner().Add<AI::AIController>();
+    computer.SetDifficulty(1);
+
+    const auto cellsPlayedOn = [&](float randomness) {
+        computer.placementRandomness = randomness;
+        std::vector<Cell> cells;
+        for (int play = 0; play < 20; ++play) {
+            energy->FillEnergy();
+            EXPECT_TRUE(host.RunUntil([&] { return !player.GetSpawnedUnits().empty(); }, 2.1f));
+            for (const Handle<SceneObject>& unit : player.GetSpawnedUnits()) {
+                cells.push_back(unit->Get<Units::Unit>()->GridPosition());
+                unit->Get<Units::Unit>()->TakeDamage(1000);
+            }
+            host.Step();
+        }
+        return cells;
+    };
+    const auto playedOn = [](const std::vector<Cell>& cells, Cell cell) {
+        return std::count(cells.begin(), cells.end(), cell);
+    };
+    const std::vector<Cell> careful = cellsPlayedOn(0);
+    EXPECT_EQ(careful.size(), 20u);
+    EXPECT_GT(playedOn(careful, {5, 30}), 0);
+    EXPECT_GT(playedOn(careful, {17, 30}), 0);
+    EXPECT_EQ(playedOn(careful, {5, 30}) + playedOn(careful, {17, 30}), 20);
+
+    const std::vector<Cell> careless = cellsPlayedOn(1);
+    EXPECT_TRUE(std::any_of(careless.begin(), careless.end(), [](Cell cell) { return cell.y == 39; }));
+}
+
 TEST_F(Players, AComputerSetUpBeforeItsSideHasEnergyFindsTheMeterWhenItStarts) {
     SceneObject& object = Scene::CreateInactive("Player");
     object.Add<CardHand>();
