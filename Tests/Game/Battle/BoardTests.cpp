@@ -49,7 +49,15 @@ TEST_F(Board, CellsAndWorldPositionsMeetAtTheEdges) {
     EXPECT_EQ(board->GetTileAt({12.5f, 0}), nullptr);
     EXPECT_EQ(board->GetTileAt({-12.6f, 0}), nullptr);
     EXPECT_EQ(board->GridToWorldPosition({0, 0}), Vec2(-12, -19.5f));
-    EXPECT_EQ(board->GetTilesInRadius({0, 0}, 1).size(), 3u);
+    const auto cellsOf = [](const std::vector<const Tile*>& tiles) {
+        std::vector<Cell> cells;
+        for (const Tile* tile : tiles)
+            cells.push_back(tile->GridPosition);
+        return cells;
+    };
+    EXPECT_THAT(cellsOf(board->GetTilesInRadius({0, 0}, 1.5f)),
+                ElementsAre(Cell(0, 0), Cell(0, 1), Cell(1, 0), Cell(1, 1)));
+    EXPECT_THAT(cellsOf(board->GetTilesInRadius({0, 0}, 1)), ElementsAre(Cell(0, 0), Cell(0, 1), Cell(1, 0)));
     EXPECT_EQ(board->GetNeighbors({0, 0}, true).back()->GridPosition, Cell(1, 1));
 }
 
@@ -79,10 +87,19 @@ TEST_F(Board, AFootprintNeedsFreeGroundOfItsOwnSide) {
         EXPECT_FALSE(board->CanPlaceUnit(cell, {2, 2}, Team::Blue)) << cell.x << ", " << cell.y;
     EXPECT_TRUE(board->CanPlaceUnit({0, 3}, {2, 2}, Team::Blue));
     EXPECT_TRUE(board->CanPlaceUnit({-9, 20}, {0, 3}, Team::Blue));
+    EXPECT_FALSE(board->CanPlaceUnit({0, 0}, {1, 1}, Team::Red));
+    board->SetTileOwner({0, 5}, Team::Blue);
+    board->SetTileOwner({1, 5}, Team::Blue);
+    EXPECT_TRUE(board->CanPlaceUnit({0, 4}, {2, 2}, Team::Blue));
 
+    const auto colorAt = [&](Cell cell) { return board->GetTile(cell)->VisualSpriteRenderer->color; };
     board->SetPlacementHighlight(Team::Blue);
-    EXPECT_NEAR(board->GetTile({0, 0})->VisualSpriteRenderer->color.r, 0.506f, 1e-4f);
-    EXPECT_EQ(board->GetTile({5, 0})->VisualSpriteRenderer->color, TeamVisuals::BlueTile);
+    EXPECT_NEAR(colorAt({0, 0}).r, 0.506f, 1e-4f);
+    EXPECT_EQ(colorAt({5, 0}), TeamVisuals::BlueTile);
+    EXPECT_EQ(colorAt({10, 1}), TeamVisuals::WallTile);
+    EXPECT_EQ(colorAt({0, 36}), TeamVisuals::RedTile);
+    board->SetPlacementHighlight(Team::Neutral);
+    EXPECT_EQ(colorAt({0, 0}), TeamVisuals::BlueTile) << "no side is lightened once the choice is over";
 
     unit.Destroy();
     host.Step();
@@ -128,6 +145,12 @@ TEST_F(Board, DominanceIsAnnouncedOnceEachTimeASideReachesIt) {
     giveRed(11);
     giveRed(10);
     EXPECT_THAT(announced, ElementsAre(Team::Blue, Team::Blue));
+
+    // Dominance is looked at only when the shares have moved.
+    territory->ResetDominanceLatch();
+    territory->ForceUpdate();
+    host.RunFor(1);
+    EXPECT_EQ(announced.size(), 2u);
 }
 
 TEST_F(Board, ClaimingAroundAUnitTakesOnlyNeutralGroundAndIsCountedAtOnce) {
@@ -181,6 +204,22 @@ TEST(MapLibrary, EachMapHasItsCellsOnceAndMirrored) {
     EXPECT_THAT(counts, ElementsAre(32, 36, 44, 46, 28, 42, 32, 26));
     EXPECT_EQ(MapLibrary::GetWallCells(8, 25, 40).at(1), Cell(0, 25));
     EXPECT_THAT(MapLibrary::GetWallCells(0, 25, 16), testing::IsEmpty());
+
+    const std::vector<Cell> cross = MapLibrary::GetWallCells(6, 25, 40);
+    EXPECT_EQ(std::count(cross.begin(), cross.end(), Cell(12, 13)), 1);
+    EXPECT_EQ(std::count(cross.begin(), cross.end(), Cell(12, 26)), 1);
+    const std::vector<Cell> bars = MapLibrary::GetWallCells(0, 25, 40);
+    EXPECT_THAT(std::vector(bars.begin(), bars.begin() + 4),
+                ElementsAre(Cell(0, 14), Cell(0, 25), Cell(1, 14), Cell(1, 25)));
+    EXPECT_EQ(bars.back(), Cell(24, 25));
+
+    // A narrow board loses the cells past its edge, and a middle row is its own mirror.
+    const std::vector<Cell> narrow = MapLibrary::GetWallCells(0, 20, 40);
+    EXPECT_EQ(narrow.size(), 22u);
+    EXPECT_TRUE(std::all_of(narrow.begin(), narrow.end(), [](Cell cell) { return cell.x < 20; }));
+    const std::vector<Cell> odd = MapLibrary::GetWallCells(7, 25, 33);
+    EXPECT_EQ(odd.size(), 17u);
+    EXPECT_EQ(std::count(odd.begin(), odd.end(), Cell(12, 16)), 1);
 }
 
 TEST_F(Board, EachMapsWallsAreMergedIntoBoxesThatCoverThemExactly) {

@@ -1,4 +1,5 @@
 #include "Scripts/AI/AIController.h"
+#include "Scripts/Core/Board/TeamVisuals.h"
 #include "Tests/Game/Battle/BattleTest.h"
 
 #include <set>
@@ -110,6 +111,19 @@ TEST_F(Players, APlaySpendsPlacesAndDrawsFromTheCollectionAsItIsNow) {
     EXPECT_EQ(player.GetUnitCount(Data::UnitType::Troop), 1);
     Find("Tank_Blue").Get<Units::Unit>()->TakeDamage(1000);
     EXPECT_TRUE(player.GetSpawnedUnits().empty());
+}
+
+TEST_F(Players, ShowOwnUnitsInTheirColourTheOtherSideInItsAndNobodyInGrey) {
+    PlayerController& player = Join(Team::Red, {});
+    player.SetPreferredColor(TeamVisuals::RedUnit);
+    player.SetOpponentDisplayColor(TeamVisuals::BlueUnit);
+    const Color grey{0.5f, 0.5f, 0.5f, 1};
+    EXPECT_EQ(player.GetDisplayColor(Team::Red), TeamVisuals::RedUnit);
+    EXPECT_EQ(player.GetDisplayColor(Team::Blue), TeamVisuals::BlueUnit);
+    EXPECT_EQ(player.GetDisplayColor(Team::Neutral), grey);
+    player.SetTeam(Team::Neutral);
+    EXPECT_EQ(player.GetDisplayColor(Team::Blue), grey);
+    EXPECT_EQ(player.GetDisplayColor(Team::Red), grey);
 }
 
 TEST_F(Players, ASkilledComputerWithFullEnergyPlaysItsDearestCardAtTheFront) {

@@ -137,4 +137,22 @@ TEST_F(Referee, ResigningGivesTheMatchAwayOnlyDuringPlay) {
     EXPECT_THAT(host.recorder.complaints, testing::IsEmpty());
 }
 
+TEST_F(Referee, WithOnlyOneSideInTheSceneTheMatchRunsWithoutTouchingEnergy) {
+    referee->Owner().Destroy();
+    Find("Player_Red").Destroy();
+    host.Step(0);
+    referee = Scene::Create("GameManager").Add<GameManager>();
+    host.Step(0);
+    energies[0]->AddEnergy(3);
+
+    referee->StartGame();
+    EXPECT_TRUE(referee->IsPlaying());
+    EXPECT_EQ(referee->Player1Controller(), nullptr);
+    EXPECT_EQ(referee->GetController(Team::Blue), nullptr);
+    EXPECT_EQ(referee->GetGameStats().blueEnergy, 0);
+    EXPECT_EQ(energies[0]->CurrentEnergy(), 8);
+    host.Step(180);
+    EXPECT_FALSE(energies[0]->IsOvertimeActive());
+}
+
 } // namespace Tavrin::Tests
