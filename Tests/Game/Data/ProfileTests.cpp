@@ -134,6 +134,16 @@ TEST_F(ProfileTest, EndlessListsAreCutShort) {
     EXPECT_THAT(MetaGame::GetValidDeck(profile, {CardNames.begin(), CardNames.end()}), SizeIs(5));
 }
 
+TEST(PlayerProfile, ACardsProgressIsMadeOnceAtTheEndAndFoundByItsExactName) {
+    PlayerProfile profile{.cardProgress = {{"Tank", 4, 30}}};
+    PlayerProfile::CardProgress& scout = profile.GetOrCreateCardProgress("Scout");
+    scout.experience = 35;
+    EXPECT_EQ(&profile.GetOrCreateCardProgress("Scout"), &scout);
+    profile.GetOrCreateCardProgress("scout");
+    EXPECT_THAT(profile.cardProgress,
+                ElementsAre(FieldsAre("Tank", 4, 30), FieldsAre("Scout", 1, 35), FieldsAre("scout", 1, 0)));
+}
+
 TEST(PlayerProfile, ResultsAreCountedAndTheRatingStopsAtZero) {
     PlayerProfile profile{.rank = 10};
     EXPECT_EQ(profile.WinRate(), 0.0f);

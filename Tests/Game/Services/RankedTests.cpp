@@ -2,6 +2,7 @@
 #include "Scripts/Core/Match/MatchContext.h"
 #include "Scripts/Core/Services/Bot.h"
 #include "Scripts/Core/Services/RankedService.h"
+#include "Scripts/Data/CardNames.h"
 #include "Tests/Game/Services/ServiceTest.h"
 
 #include <climits>
@@ -75,6 +76,32 @@ TEST_F(RankedTest, TheBackendsOpponentIsTaken) {
     EXPECT_THAT(std::tie(MatchContext::OpponentName, MatchContext::OpponentElo, MatchContext::OpponentIsBot,
                          MatchContext::OpponentDeckCsv, MatchContext::OpponentCardLevel, MatchContext::MatchToken),
                 FieldsAre("Bo", 1500, false, "Tank,Wisp", 5, "match"));
+}
+
+TEST_F(RankedTest, TheQueueIsToldTheDecksAverageLevelWithHalvesRoundedToEven) {
+    using Levels = std::vector<int>;
+    const std::pair<Levels, int> cases[] = {
+        {{}, 1}, {{1, 2, 2, 3}, 2}, {{1, 2}, 2}, {{2, 3}, 2}, {{3, 4}, 4}, {{10, 10, 9}, 10},
+    };
+    backend.StoreSession();
+    for (const auto& [levels, average] : cases) {
+        Profile().deck.clear();
+        Profile().cardProgress.clear();
+        for (const int level : levels) {
+            Profile().deck.emplace_back(Data::CardNames.at(Profile().deck.size()));
+            Profile().cardProgress.push_back({Profile().deck.back(), level});
+        }
+        Search();
+        EXPECT_THAT(backend.LastBody(), HasSubstr(R"("levels":)" + std::to_string(average) + "}")) << levels.size();
+        backend.Answer(0);
+    }
+
+    Profile().deck = {"Scout", "Tank"};
+    Profile().cardProgress = {{"Scout", 4}};
+    Search();
+    EXPECT_THAT(backend.LastBody(), HasSubstr(R"("levels":2})")) << "a card without progress counts as level 1";
+    EXPECT_THAT(Profile().cardProgress, ElementsAre(FieldsAre("Scout", 4, 0), FieldsAre("Tank", 1, 0)));
+    EXPECT_EQ(matches, static_cast<int>(std::size(cases)));
 }
 
 TEST_F(RankedTest, AnyFailureGivesABotAtOnceAndNoCancelledMatchsToken) {
