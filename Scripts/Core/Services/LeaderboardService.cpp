@@ -40,12 +40,15 @@ void LeaderboardService::Board::Describe(JsonFields& field) {
     field("myElo", myElo);
 }
 
+// A host that has gone has abandoned its exchange before it began, and hears nothing.
 void LeaderboardService::Fetch(Handle<Component> host, Handler onDone) {
     const auto url = Backend::ApiUrl("leaderboard.php");
-    if (url && host)
+    if (!url) {
+        if (onDone)
+            onDone(std::nullopt);
+    } else if (host) {
         host->StartRoutine(FetchRoutine(*url, std::move(onDone)));
-    else if (onDone)
-        onDone(std::nullopt);
+    }
 }
 
 } // namespace Tavrin::Core

@@ -49,9 +49,10 @@ TEST_F(CommunityClientTest, AGuestMayAskOnlyForTheLeaderboard) {
     EXPECT_EQ(backend.LastBody(), R"({"session":""})");
 }
 
-TEST_F(CommunityClientTest, WithoutAHostOrABackendTheAnswerIsNothingAtOnce) {
+TEST_F(CommunityClientTest, WithoutABackendTheAnswerIsNothingAtOnceAndAScreenThatHasGoneHearsNoLeaderboard) {
     backend.StoreSession();
     CommunityService::Browse(nullptr, Record());
+    LeaderboardService::Fetch(nullptr, Record());
     host.device.documentUrl.clear();
     CommunityService::Browse(NewScreen(), Record());
     LeaderboardService::Fetch(NewScreen(), Record());
