@@ -15,6 +15,8 @@ using namespace Engine;
 namespace {
 
 constexpr float CheckTimeout = 10.0f;
+// A document without a version code of its own names no version.
+constexpr int FirstVersionCode = 1;
 
 struct VersionJson {
     int versionCode = 0;
@@ -80,7 +82,7 @@ std::optional<UpdateService::Info> UpdateService::Read(const std::string& host, 
     const auto version = Json::Read<VersionJson>(document, &reason);
     if (!version && !document.empty())
         Log::Warning("[Update] bad version.json: {}", reason);
-    if (!version || version->versionCode <= installed)
+    if (!version || version->versionCode < FirstVersionCode || version->versionCode <= installed)
         return std::nullopt;
     return Info{.versionCode = version->versionCode,
                 .versionName = version->versionName,

@@ -61,6 +61,12 @@ INSTANTIATE_TEST_SUITE_P(, UpdateAnswerTest,
                                 Announcing("OtherHost", "@evil.test", "https://get.test/@evil.test")),
                          [](const auto& test) { return test.param.name; });
 
+TEST_F(UpdateTest, ADocumentWithoutAVersionCodeOfItsOwnNamesNoVersionWhateverIsInstalled) {
+    EXPECT_EQ(UpdateService::Read("https://get.test", -1, R"({"versionName":"2.0","url":"/a.zip"})"), std::nullopt);
+    EXPECT_EQ(UpdateService::Read("https://get.test", -1, R"({"versionCode":0})"), std::nullopt);
+    EXPECT_EQ(UpdateService::Read("https://get.test", -1, R"({"versionCode":1})").value().versionCode, 1);
+}
+
 TEST_F(UpdateTest, NoCheckIsMadeWithoutAHost) {
     host.device.settings.clear();
     UpdateService::Check();
