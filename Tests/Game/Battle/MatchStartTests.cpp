@@ -1,4 +1,5 @@
 #include "Scripts/AI/AIController.h"
+#include "Scripts/Bootstrap/CardLibrary.h"
 #include "Scripts/Bootstrap/GameBootstrap.h"
 #include "Scripts/Core/Match/MatchContext.h"
 #include "Scripts/Core/Match/MatchTeardown.h"
@@ -129,6 +130,41 @@ TEST_F(MatchStarts, TheComputersFirstWaitRunsOnlyOncePlayHasBegun) {
 
     EXPECT_FALSE(host.RunUntil(computerHasPlayed, 1.4f)) << "the wait drawn at start is at least 1.5 s";
     EXPECT_TRUE(host.RunUntil(computerHasPlayed, 2.2f)) << "and at most 3.5 s";
+}
+
+// What the start-up hands each side before any match is chosen.
+class StartUp : public GameTest {
+protected:
+    static std::vector<std::string> NamesOf(const Data::CardList& cards) {
+        std::vector<std::string> names;
+        for (const Data::Card& card : cards)
+            names.push_back(card->cardName);
+        return names;
+    }
+};
+
+TEST_F(StartUp, ThePlayerHoldsTheRepairedDeckAtItsLevelsAndTheComputerEveryCardAtTheFirst) {
+    Data::PlayerProfile stored;
+    stored.deck = {"Colossus", "No Such Card", "Wisp"};
+    stored.GetOrCreateCardProgress("Colossus") = {.cardName = "Colossus", .level = 4, .experience = 7};
+    StoreProfile(stored);
+    Launch();
+
+    const Data::CardList& deck = Player(Team::Blue).CardCollection();
+    const std::vector<std::string> repaired{"Colossus", "Wisp", "Cannon Tower", "Gun Tower", "Shotgun Tower"};
+    EXPECT_EQ(NamesOf(deck), repaired);
+    EXPECT_EQ(StoredProfile().deck, repaired);
+    EXPECT_EQ(deck[0]->level, 4);
+    EXPECT_EQ(deck[0]->experience, 7);
+    EXPECT_EQ(deck[1]->level, 1);
+    const Data::CardList hand = Player(Team::Blue).CardHand()->CurrentHand();
+    EXPECT_THAT(hand, testing::SizeIs(4));
+    for (const Data::Card& card : hand)
+        EXPECT_THAT(deck, testing::Contains(card));
+
+    const Data::CardList& computers = Player(Team::Red).CardCollection();
+    EXPECT_EQ(NamesOf(computers), Bootstrap::CardLibrary::AllCardNames);
+    EXPECT_EQ(Data::FindCard(computers, "Colossus")->level, 1);
 }
 
 } // namespace Tavrin::Tests
