@@ -1,8 +1,13 @@
 #include "Engine/Scene/Time.h"
+#include "Engine/Ui/Image.h"
 #include "Engine/Ui/InputField.h"
 #include "Scripts/Core/Match/MatchContext.h"
+#include "Scripts/Core/Match/MatchTeardown.h"
 #include "Scripts/Core/Presentation/CameraController.h"
 #include "Scripts/Core/Services/AccountService.h"
+#include "Scripts/Core/Services/UpdateService.h"
+#include "Scripts/Data/RankTiers.h"
+#include "Scripts/UI/UiKit.h"
 #include "Tests/Game/Menus/MenuTest.h"
 
 #include <gmock/gmock.h>
@@ -18,6 +23,7 @@ using Navigation = MenuTest;
 using Login = MenuTest;
 using Home = MenuTest;
 using Lobby = MenuTest;
+using Update = MenuTest;
 
 TEST_F(Navigation, OneScreenIsOpenAtATimeAndTheCameraRestsUntilAMatch) {
     const struct {
@@ -63,6 +69,8 @@ TEST_F(Login, AFailureIsExplainedUnlessThePlayerCancelled) {
     EXPECT_EQ(TextOf("LoginScreen/Status"), "Waiting for Google…");
     AccountService::HandleGoogleError("cancelled");
     EXPECT_EQ(TextOf("LoginScreen/Status"), "");
+    AccountService::HandleGoogleError("Cancelled");
+    EXPECT_EQ(TextOf("LoginScreen/Status"), failure("Cancelled"));
 
     TypeInto("EmailInput", "player@arena.test");
     TypeInto("PasswordInput", "short");
@@ -140,8 +148,18 @@ TEST_F(Home, TheBonusIsAnnouncedOnceADayAlsoWhenTheDayChangesOnAnotherScreen) {
     EXPECT_EQ(comeBackAfter(0), "LOGIN STREAK: 2 DAYS");
 }
 
-TEST_F(Home, AGuestsSignInButtonPulses) {
+TEST_F(Home, AGuestSeesTheRankInItsColourAndALargeGoldSignInButtonThatPulsesOnlyHere) {
     EnterAsGuest();
+    EXPECT_EQ(TextOf("HomeScreen/Account"), "PLAYING AS GUEST");
+    EXPECT_EQ(TextOf("HomeScreen/RankText"), "SILVER I   ·   1000 ELO");
+    const Color silver = Data::RankTiers::GetRank(1000).Color;
+    EXPECT_EQ(TextAt("HomeScreen/RankText").color, silver);
+    EXPECT_EQ(Find("RankBadge").Get<Image>()->color, silver);
+    EXPECT_EQ(TextOf("HomeScreen/Record"), "WINS 0   ·   LOSSES 0");
+    EXPECT_EQ(TextOf("AuthButton"), "SIGN IN — SAVE YOUR PROGRESS");
+    EXPECT_EQ(TextAt("AuthButton").color, UI::UiKit::InkOnGold);
+    EXPECT_EQ(Find("AuthButton").Get<Image>()->color, UI::UiKit::Gold);
+
     std::vector<float> widths;
     for (int frame = 0; frame < 80; ++frame) {
         host.Step();
@@ -149,6 +167,12 @@ TEST_F(Home, AGuestsSignInButtonPulses) {
     }
     EXPECT_NEAR(*std::min_element(widths.begin(), widths.end()), 560 * 0.95f, 0.1f);
     EXPECT_NEAR(*std::max_element(widths.begin(), widths.end()), 560 * 1.05f, 0.1f);
+
+    Tap("TrophyButton");
+    for (int frame = 0; frame < 20; ++frame) {
+        host.Step();
+        EXPECT_EQ(Find("AuthButton").transform.scale, Vec2(1)) << "still while home is hidden";
+    }
 }
 
 TEST_F(Lobby, ACancelledSearchStartsNothingAndAFoundOpponentCannotBeEscaped) {
@@ -187,6 +211,42 @@ TEST_F(Lobby, AnUpdateNoticeCoversTheLobbyAndStaysOverTheRankedMatchThatStartsBe
     EXPECT_TRUE(Core::CameraController::InteractionEnabled) << "the notice is not a screen";
     Tap("LaterButton");
     EXPECT_EQ(OpenScreens(), Texts{});
+}
+
+TEST_F(Update, TheNoticeSaysWhatIsNewAndHowBigAndComesOnceAProcess) {
+    host.device.settings["update-host"] = "https://get.test";
+    host.device.versionCode = 41;
+    Launch();
+    host.http.exchanges.back().Answer(200, R"({"versionCode":42,"size":2621440})");
+    host.Step();
+    EXPECT_EQ(OpenScreens(), (Texts{"LoginScreen", "UpdateScreen"}));
+    EXPECT_EQ(TextOf("UpdateScreen/Body"), "A newer version of Tavrin Arena is available.\n\nDownload size: 3 MB");
+
+    const struct {
+        Core::UpdateService::Info info;
+        const char* body;
+    } announcements[] = {
+        {{.versionCode = 42}, "A newer version of Tavrin Arena is available."},
+        {{.versionCode = 42, .notes = "Night maps.", .size = -1},
+         "A newer version of Tavrin Arena is available.\n\nNight maps."},
+        {{.versionCode = 50, .notes = "Night maps.", .size = 52428800, .required = true},
+         "This version is no longer supported and must be updated to keep playing.\n\nNight maps.\n\n"
+         "Download size: 50 MB"},
+        {{.versionCode = 42, .size = 1}, "A newer version of Tavrin Arena is available.\n\nDownload size: 0 MB"},
+    };
+    for (const auto& announcement : announcements) {
+        Core::UpdateService::OnUpdateAvailable.Raise(announcement.info);
+        EXPECT_EQ(TextOf("UpdateScreen/Body"), announcement.body);
+        EXPECT_EQ(IsShown("LaterButton"), !announcement.info.required) << announcement.body;
+    }
+
+    const std::size_t asked = host.http.exchanges.size();
+    Tap("LaterButton");
+    EXPECT_EQ(OpenScreens(), Texts{"LoginScreen"});
+    Core::MatchTeardown::Restart(false);
+    host.RunFor(1);
+    EXPECT_EQ(OpenScreens(), Texts{"LoginScreen"}) << "a put-off update is not announced again";
+    EXPECT_EQ(host.http.exchanges.size(), asked);
 }
 
 TEST_F(Lobby, ANamelessPlayerFromTheBackendIsCalledOpponent) {
