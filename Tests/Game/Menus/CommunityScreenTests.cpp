@@ -255,6 +255,63 @@ TEST_F(CommunityScreens, AFriendIsAddedByTheirWholeNameOrElseTheFirstFound) {
     }
 }
 
+TEST_F(CommunityScreens, AGuildListOffersRoomOnlyWhereThereIsRoomAndARefusalSaysWhy) {
+    std::string guilds;
+    for (int i = 0; i < 11; ++i)
+        guilds += fmt::format(R"({}{{"id":"g{}","name":"owls {}","tag":"o{}","members":{},"weekly":{}}})", i ? "," : "",
+                              i, i, i, i == 1 ? 20 : 19, i);
+    Launch();
+    SignInAs("ada");
+    OpenGuildScreen(R"({"ok":true,"inGuild":false})");
+    EXPECT_THAT(LastBody(), HasSubstr(R"("action":"browse")"));
+    Answer(200, R"({"ok":true,"guilds":[)" + guilds + "]}");
+    EXPECT_EQ(TextOf("GuildScreen/Status"), "JOIN A GUILD, OR FOUND YOUR OWN");
+    EXPECT_TRUE(IsShown("Guild7"));
+    EXPECT_EQ(TextOf("Guild7/Label"), "OWLS 7  [o7]");
+    EXPECT_EQ(TextOf("Guild1/Stats"), "20/20 MEMBERS   ·   1 MATCHES THIS WEEK");
+    EXPECT_FALSE(IsPressable("Guild1/Join")) << "a full guild takes nobody";
+    EXPECT_TRUE(IsPressable("Guild0/Join"));
+
+    Tap("Guild7/Join");
+    EXPECT_THAT(LastBody(), HasSubstr(R"("guildId":"g7")"));
+    Answer(409, R"({"ok":false})");
+    EXPECT_EQ(TextOf("GuildScreen/Status"), "COULDN'T JOIN — TRY AGAIN LATER");
+
+    TypeInto("NameInput", "  The Night Owls Of The North ");
+    TypeInto("TagInput", "owls!");
+    EXPECT_EQ(Find("NameInput").Get<InputField>()->Value(), "  The Night Owls Of ");
+    EXPECT_EQ(Find("TagInput").Get<InputField>()->Value(), "owls");
+    Tap("CreateButton");
+    EXPECT_THAT(LastBody(), HasSubstr(R"("name":"The Night Owls Of","tag":"owls")"));
+    Answer(400, R"({"ok":false,"error":"that name is taken"})");
+    EXPECT_EQ(TextOf("GuildScreen/Status"), "THAT NAME IS TAKEN");
+    Tap("CreateButton");
+    host.http.exchanges.back().Fail("no route");
+    host.RunFor(0.1f);
+    EXPECT_EQ(TextOf("GuildScreen/Status"), "COULDN'T CREATE — TRY AGAIN LATER");
+
+    TakeSounds();
+    Tap("CreateButton");
+    Answer(200, R"({"ok":true})");
+    EXPECT_EQ(TakeSounds(), (Texts{"click 1", "win 0.5"}));
+    EXPECT_THAT(LastBody(), HasSubstr(R"("action":"info")")) << "the guild is asked for again";
+}
+
+TEST_F(CommunityScreens, AGuestIsAskedToSignInForAGuildOrFriendsAndNothingIsSent) {
+    host.device.documentUrl = "https://arena.test/";
+    EnterAsGuest();
+    const std::size_t asked = Requests();
+    Tap("GuildButton");
+    EXPECT_EQ(TextOf("GuildScreen/Status"), "SIGN IN TO JOIN A GUILD");
+    EXPECT_FALSE(IsShown("BrowseGroup") || IsShown("HomeGroup"));
+    Reopen("FriendsButton");
+    EXPECT_EQ(TextOf("FriendsScreen/Status"), "SIGN IN TO ADD FRIENDS");
+    TypeInto("AddInput", "ann");
+    Tap("AddButton");
+    EXPECT_EQ(TextOf("FriendsScreen/Status"), "NO PLAYER FOUND\n(PLAYERS APPEAR AFTER THEIR FIRST RANKED MATCH)");
+    EXPECT_EQ(Requests(), asked);
+}
+
 TEST_F(CommunityScreens, AGuildShowsEachTiersStateAndPaysAClaimThatAnswersAfterThePlayerLeft) {
     std::vector<std::string> twelve(12, "mate");
     const std::string home = R"({"ok":true,"inGuild":true,"name":"Owls","tag":"","total":30,"myContrib":2,)"
