@@ -103,6 +103,11 @@ TEST_P(BrokenResources, LeaveAPlayableGameOfSquaresDiscsAndTheBuiltInFont) {
     EXPECT_EQ(TextAt("TimerText").style.font, &Resources::DefaultFont());
     EXPECT_GT(host.Draw().Quads().size(), 1000u);
     EXPECT_THAT(host.recorder.complaints, testing::IsEmpty());
+    // No empty frame stands where a picture could not be had.
+    for (const char* screen : {"LoginScreen", "HomeScreen", "QuestsScreen", "TrophyScreen"}) {
+        for (const auto& element : Find(screen).Children())
+            EXPECT_THAT(element->name, testing::Not(testing::AnyOf("Logo", "BG"))) << screen;
+    }
     Screenshot(fmt::format("resources-{}", GetParam().name));
 }
 
