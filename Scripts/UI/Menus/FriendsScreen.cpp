@@ -45,6 +45,7 @@ void FriendsScreen::BuildFriendsScreen(SceneObject& canvas) {
         "Status", "", {.at = {0, 425}, .size = {880, 60}, .font = 30, .color = UiKit::TextDim, .lineSpacing = 0.7f});
     for (std::size_t i = 0; i < FriendRowCount; ++i)
         friendRows.push_back(BuildRow(layout, i));
+    ShowRows({});
     AddBackButton(-640, 100);
 }
 
