@@ -122,11 +122,14 @@ TEST_F(Login, ASignInThatSucceedsDuringASearchStillReloadsAndLeavesTheLobbyUsabl
 TEST_F(Login, ThePrivacyPolicyIsOnTheHostingSiteOrElseOnTheDeploymentsOwn) {
     host.device.settings["privacy-site"] = "https://policy.test";
     Launch();
-    for (const char* page : {"", "http://arena.test:8080/play/index.html?a=/b", "https://arena.test"}) {
+    // A page that is not on a web site, and one whose query follows its host at once.
+    for (const char* page : {"", "http://arena.test:8080/play/index.html?a=/b", "https://arena.test", "file:///x.html",
+                             "https://arena.test?a=/b"}) {
         host.device.documentUrl = page;
         Tap("PrivacyButton");
     }
     EXPECT_EQ(host.device.openedUrls, (Texts{"https://policy.test/privacy.html", "http://arena.test:8080/privacy.html",
+                                             "https://arena.test/privacy.html", "https://policy.test/privacy.html",
                                              "https://arena.test/privacy.html"}));
 }
 
