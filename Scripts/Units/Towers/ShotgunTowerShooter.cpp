@@ -9,10 +9,12 @@ void ShotgunTowerShooter::Fire() {
         Engine::Log::Error("Shotgun tower missing pellet prefab!");
         return;
     }
-    for (int i = 0; i < pelletCount; ++i) {
-        const float acrossFan = pelletCount > 1 ? static_cast<float>(i) / static_cast<float>(pelletCount - 1) : 0.5f;
-        SpawnProjectile(projectilePrefab.Get(), RotateDirection(facingDirection, spreadAngle * (acrossFan - 0.5f)));
-    }
+    // Equal steps from the most clockwise edge; a lone pellet flies straight ahead.
+    const float step = pelletCount > 1 ? spreadAngle / static_cast<float>(pelletCount - 1) : 0.0f;
+    const float firstAngle = pelletCount > 1 ? -spreadAngle / 2 : 0.0f;
+    for (int i = 0; i < pelletCount; ++i)
+        SpawnProjectile(projectilePrefab.Get(),
+                        RotateDirection(facingDirection, step * static_cast<float>(i) + firstAngle));
     Engine::Log::Info("Shotgun tower fired {} pellets in {}° cone!", pelletCount, spreadAngle);
 }
 
