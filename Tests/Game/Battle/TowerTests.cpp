@@ -108,6 +108,14 @@ TEST_F(Towers, PopIntoPlaceWithAGlowOfTheirSizeAndShowABarOnlyOnceHurt) {
     EXPECT_TRUE(IsShown("HealthBar"));
 }
 
+TEST_F(Towers, NeverFightLikeTroopsWhateverTheirCardSays) {
+    Units::Unit& tower = Spawn("Sentry Tower", Team::Blue, {12, 10});
+    tower.Owner().Get<Units::TowerShooter>()->SetEnabled(false);
+    const Units::Unit& enemy = SpawnDummy("Scout", Team::Red, tower.Owner().Position() + Vec2{1, 0});
+    host.RunFor(3);
+    EXPECT_EQ(enemy.CurrentHealth(), 50);
+}
+
 TEST_F(Towers, KickBackAgainstTheirFacingDeepestAtAQuarterOfTheKick) {
     const Units::Unit& up = Spawn("Cannon Tower", Team::Blue, {4, 1});
     const Units::Unit& down = Spawn("Cannon Tower", Team::Red, {16, 37});

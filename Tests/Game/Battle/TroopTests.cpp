@@ -1,4 +1,5 @@
 #include "Scripts/Combat/Attacks/AOEAttack.h"
+#include "Scripts/Combat/Attacks/MeleeAttack.h"
 #include "Scripts/Combat/Attacks/RangedAttack.h"
 #include "Scripts/Combat/Projectiles/Projectile.h"
 #include "Scripts/Combat/Targeting/NearestTargeting.h"
@@ -19,6 +20,11 @@ protected:
         Unit& unit = Spawn(name, team, cell);
         unit.Owner().Get<Units::TroopMovement>()->SetEnabled(false);
         return unit;
+    }
+
+    static float SplatWidth() {
+        const SceneObject& splat = Find("SplatFX");
+        return splat.transform.scale.x * splat.Get<SpriteRenderer>()->sprite->size.x;
     }
 };
 
@@ -91,6 +97,40 @@ TEST_F(Troops, ReachATenthOfATileBeyondTheirRange) {
     }
 }
 
+TEST_F(Troops, StopAtNineTenthsOfTheirRangeButNoCloserThanHalfATile) {
+    for (const auto& [column, range, stop] : {std::tuple{6, 1.0f, 0.9f}, {18, 0.4f, 0.5f}}) {
+        CardNamed("Scout")->attackRange = range;
+        const Unit& scout = Spawn("Scout", Team::Blue, {column, 10});
+        const Unit& tank = SpawnDummy("Tank", Team::Red, scout.Owner().Position() + Vec2{0, 4});
+        host.RunFor(2);
+        EXPECT_NEAR(glm::distance(scout.Owner().Position(), tank.Owner().Position()), stop, 0.05f) << range;
+        EXPECT_LT(tank.CurrentHealth(), 400) << range;
+    }
+}
+
+// Alone, a troop looks round every quarter of a second; when a target that it has held for longer dies, it looks at
+// once.
+TEST_F(Troops, SearchEveryQuarterSecondAloneAndAtOnceWhenALongHeldTargetDies) {
+    CardNamed("Scout")->attackCooldown = 0.05f;
+    const Vec2 at = SpawnStanding("Scout", Team::Blue, {12, 10}).Owner().Position();
+    const Handle<Unit> first = SpawnDummy("Tank", Team::Red, at + Vec2{1, 0});
+    first->TakeDamage(390);
+    host.Step();
+    EXPECT_FALSE(first) << "killed by the search and blow of the first frame";
+
+    Unit& second = SpawnDummy("Tank", Team::Red, at + Vec2{-1, 0});
+    host.RunFor(0.2f);
+    EXPECT_EQ(second.CurrentHealth(), 400) << "no search before a quarter of a second has passed";
+    host.RunFor(0.1f);
+    EXPECT_LT(second.CurrentHealth(), 400);
+
+    host.RunFor(0.5f);
+    second.TakeDamage(1000);
+    const Unit& third = SpawnDummy("Tank", Team::Red, at + Vec2{0, 1});
+    host.RunFor(0.1f);
+    EXPECT_LT(third.CurrentHealth(), 400);
+}
+
 TEST_F(Troops, SlideAlongWallsAndNeverEnterOneOrLeaveTheBoard) {
     for (int x = 5; x <= 12; ++x)
         board->SetTileBlocked({x, 12});
@@ -114,7 +154,8 @@ TEST_F(Troops, SlideAlongWallsAndNeverEnterOneOrLeaveTheBoard) {
 }
 
 TEST_F(Troops, FreeTheirCellsAtOnceWhileTowersKeepTheirsUntilTheyDie) {
-    board->PlaceUnit(Spawn("Scout", Team::Blue, {1, 1}).Owner(), {1, 1}, {1, 1}, Team::Blue);
+    const Handle<Unit> scout = Spawn("Scout", Team::Blue, {1, 1});
+    board->PlaceUnit(scout->Owner(), {1, 1}, {1, 1}, Team::Blue);
     const Handle<Unit> tower = Spawn("Sentry Tower", Team::Blue, {5, 1});
     board->PlaceUnit(tower->Owner(), {5, 1}, {1, 1}, Team::Blue);
     int deaths = 0;
@@ -133,6 +174,7 @@ TEST_F(Troops, FreeTheirCellsAtOnceWhileTowersKeepTheirsUntilTheyDie) {
     tower->TakeDamage(22.5f);
     tower->TakeDamage(1);
     EXPECT_FALSE(board->GetTile({5, 1})->IsOccupied());
+    EXPECT_FLOAT_EQ(SplatWidth(), 2.6f);
     host.Step();
     EXPECT_EQ(deaths, 1);
     EXPECT_EQ(TimesPlayed("splat"), 1);
@@ -140,6 +182,8 @@ TEST_F(Troops, FreeTheirCellsAtOnceWhileTowersKeepTheirsUntilTheyDie) {
     EXPECT_TRUE(IsShown("SplatFX"));
     host.RunFor(1.2f);
     EXPECT_FALSE(IsShown("SplatFX") || IsShown("GlowFX"));
+    scout->TakeDamage(50);
+    EXPECT_FLOAT_EQ(SplatWidth(), 1.4f);
 }
 
 TEST_F(Troops, FaceTheirWayAcrossAndSettleWhenTheyStandUnlessTheyHover) {
@@ -215,6 +259,18 @@ TEST_F(Troops, AHomingShotHitsOnceThoughItArrivesAndTouchesInOneFrame) {
     host.Step(0.5f);
     EXPECT_EQ(target.CurrentHealth(), 370);
     EXPECT_FALSE(IsShown("Shot"));
+}
+
+TEST_F(Troops, AttacksReportTheirOwnRangeAndAShotWithoutATemplateLandsAtOnce) {
+    SceneObject& archer = Scene::Create("Archer");
+    EXPECT_EQ(archer.Add<Combat::MeleeAttack>().GetAttackRange(), 1.5f);
+    EXPECT_EQ(archer.Add<Combat::AOEAttack>().GetAttackRange(), 3);
+    auto& attack = archer.Add<Combat::RangedAttack>();
+    EXPECT_EQ(std::pair(attack.GetAttackRange(), attack.GetAttackCooldown()), std::pair(3.0f, 1.0f));
+    attack.useProjectile = true;
+    const Unit& target = SpawnDummy("Tank", Team::Red, {0, 5});
+    attack.ExecuteAttack(&archer, &target.Owner(), 30);
+    EXPECT_EQ(target.CurrentHealth(), 370);
 }
 
 TEST(MotionStyles, KeepASlowTroopLivelyAndWalkAnUnknownStyleAsAWaddle) {
