@@ -46,6 +46,15 @@ TEST_F(BattleCamera, ZoomsAboutThePointerDownToSixteenRows) {
     host.Step();
     EXPECT_NEAR(View().size, 10.959f * 1.2f, 1e-2f);
     EXPECT_NEAR(glm::distance(View().ScreenToWorld(offCentre), under), 0, 1e-3f);
+
+    // Fingers that meet pan the board but do not throw the zoom out.
+    const float size = View().size;
+    const Vec2 before = Position();
+    host.Finger(Action::Move, offCentre + Vec2{0, 100});
+    host.Finger(Action::Move, offCentre + Vec2{0.5f, 100}, 1);
+    host.Step();
+    EXPECT_EQ(View().size, size);
+    EXPECT_NEAR(Position().y - before.y, -100 / View().PixelsPerUnit(), 1e-2f);
 }
 
 TEST_F(BattleCamera, APressBecomesADragPastTheThresholdWhileHeldAndStaysOneThroughItsRelease) {
