@@ -165,6 +165,17 @@ TEST_F(Towers, FaceByRowWhateverTheirSideAndFireOnTheCardsCooldown) {
     EXPECT_EQ(Headings().size(), 2u);
 }
 
+TEST_F(Towers, FireEveryFiveSecondsWhenTheirCardGivesNoCooldown) {
+    CardNamed("Sniper Tower")->attackCooldown = 0;
+    Spawn("Sniper Tower", Team::Blue, {12, 1});
+    host.RunFor(1.05f);
+    EXPECT_EQ(Headings().size(), 1u);
+    host.RunFor(4.8f);
+    EXPECT_THAT(Headings(), IsEmpty());
+    host.RunFor(0.3f);
+    EXPECT_EQ(Headings().size(), 1u);
+}
+
 TEST_F(Towers, APelletPassesFriendsAndPaintsOnlyTheFirstForeignTile) {
     const Units::Unit& ally = SpawnDummy("Scout", Team::Blue, board->GridToWorldPosition({12, 3}));
     board->SetTileOwner({12, 5}, Team::Red);
