@@ -223,4 +223,13 @@ TEST_F(Towers, ACannonballPaintsADiscAndHurtsEnemiesLessTowardsItsRim) {
     EXPECT_EQ(ally.CurrentHealth(), 400);
 }
 
+TEST_F(Towers, ACannonballByTheEdgePaintsOnlyTheCellsOfItsDiscThatAreThereAndOpen) {
+    board->SetTileBlocked({3, 14});
+    FireOnce(Spawn("Mortar Tower", Team::Blue, {0, 3}));
+    AwaitLanding();
+    EXPECT_EQ(Painted(Team::Blue).size(), 49u - 13 - 1);
+    EXPECT_TRUE(board->GetTile({3, 14})->IsBlocked);
+    EXPECT_EQ(board->GetTile({3, 14})->Owner, Team::Neutral);
+}
+
 } // namespace Tavrin::Tests
