@@ -5,6 +5,9 @@
 #include "Scripts/Core/Match/MatchContext.h"
 #include "Tests/Game/Battle/BattleTest.h"
 
+#include <fmt/core.h>
+
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -224,11 +227,33 @@ TEST(MapLibrary, EachMapHasItsCellsOnceAndMirrored) {
 
 TEST_F(Board, EachMapsWallsAreMergedIntoBoxesThatCoverThemExactly) {
     const std::array<std::size_t, 8> boxCounts{4, 4, 12, 6, 4, 6, 6, 6};
+    // Each box grows from the lowest cell left, the longer way, a tie going across; so stacked rows stay apart, the
+    // arm of a cross that is met first splits the bar it crosses, and a bar on legs comes apart differently above.
+    const std::map<int, std::vector<std::string>> shapes{
+        {0, {"8x1 at (-8.5, -5.5)", "8x1 at (8.5, -5.5)", "8x1 at (-8.5, 5.5)", "8x1 at (8.5, 5.5)"}},
+        {1, {"9x1 at (0, -6.5)", "9x1 at (0, -5.5)", "9x1 at (0, 5.5)", "9x1 at (0, 6.5)"}},
+        {4, {"1x7 at (-5, -6.5)", "1x7 at (5, -6.5)", "1x7 at (-5, 6.5)", "1x7 at (5, 6.5)"}},
+        {6,
+         {"1x6 at (0, -6)", "5x1 at (-3, -6.5)", "5x1 at (3, -6.5)", "1x6 at (0, 6)", "5x1 at (-3, 6.5)",
+          "5x1 at (3, 6.5)"}},
+        {7,
+         {"1x3 at (-4, -4.5)", "1x3 at (4, -4.5)", "7x1 at (0, -3.5)", "9x1 at (0, 3.5)", "1x2 at (-4, 5)",
+          "1x2 at (4, 5)"}},
+    };
     for (std::set<int> seen; seen.size() < boxCounts.size(); seen.insert(MatchContext::MapIndex)) {
         Arena::CreateMapWalls(*board);
         const auto& boxes = Scene::Roots().back()->Children();
         const std::vector<Cell> cells = MapLibrary::GetWallCells(MatchContext::MapIndex, 25, 40);
         EXPECT_EQ(boxes.size(), boxCounts.at(MatchContext::MapIndex));
+        if (const auto shape = shapes.find(MatchContext::MapIndex); shape != shapes.end()) {
+            std::vector<std::string> made;
+            for (const auto& box : boxes) {
+                const Shape world = box->Get<Collider>()->WorldShape();
+                made.push_back(fmt::format("{}x{} at ({}, {})", 2 * world.halfSize.x, 2 * world.halfSize.y,
+                                           world.centre.x, world.centre.y));
+            }
+            EXPECT_THAT(made, testing::ElementsAreArray(shape->second)) << "map " << shape->first;
+        }
         for (const Tile* tile : board->GetTilesInRadius({0, 0}, 50)) {
             const auto covers = [&](const auto& box) {
                 return box->template Get<Collider>()->WorldShape().Overlaps({tile->WorldPosition});
