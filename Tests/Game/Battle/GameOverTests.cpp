@@ -1,5 +1,7 @@
 #include "Engine/Foundation/Strings.h"
 #include "Scripts/Core/Match/MatchContext.h"
+#include "Scripts/Core/Services/AdService.h"
+#include "Scripts/UI/PlaceholderAd.h"
 #include "Scripts/UI/UiKit.h"
 #include "Tests/Game/Menus/MenuTest.h"
 
@@ -53,6 +55,30 @@ TEST_F(GameOver, AGuestsRankedLossShowsTheRatingThenTheRewardsThenTheReminder) {
     EXPECT_THAT(lines[lines.size() - 3], StartsWith("ELO -"));
     EXPECT_EQ(lines[lines.size() - 2], "+40 COINS   ·   +10 XP PER CARD");
     EXPECT_EQ(lines.back(), "<color=#8B93A6>GUEST — SIGN IN AT HOME TO KEEP YOUR PROGRESS</color>");
+}
+
+TEST_F(GameOver, AnOfferIsMadeOnlyWhenAnAdIsReadyAndOneThatCannotBeShownPaysNothing) {
+    EnterAsGuest();
+    Tap("PlayButton");
+    AwaitMatch();
+    Core::AdService::SetPlaceholder(nullptr);
+    PaintBoard(Team::Blue);
+    UI::PlaceholderAd::Install();
+    host.RunFor(1);
+    EXPECT_FALSE(IsShown("DoubleButton")) << "no advertisement was ready when the match ended";
+
+    Tap("PlayAgainButton");
+    AwaitMatch();
+    PaintBoard(Team::Blue);
+    ASSERT_TRUE(IsShown("DoubleButton"));
+    const std::string rewards = TextOf("RewardsText");
+    const int coins = Profile().coins;
+    Core::AdService::SetPlaceholder(nullptr);
+    Tap("DoubleButton");
+    EXPECT_TRUE(IsShown("DoubleButton"));
+    EXPECT_TRUE(Find("DoubleButton").Get<Button>()->IsInteractable()) << "for another try";
+    EXPECT_EQ(TextOf("RewardsText"), rewards);
+    EXPECT_EQ(Profile().coins, coins);
 }
 
 } // namespace Tavrin::Tests
