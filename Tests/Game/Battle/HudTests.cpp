@@ -132,4 +132,29 @@ TEST_F(Hud, ASlotIsColouredByWhetherItsCardCanBePaidAndATapSelectsOrDeselectsIt)
         EXPECT_NE(Slot(slot).color, Selected) << slot;
 }
 
+TEST_F(Hud, AShortHandHidesTheSlotsItLeavesEmptyAndACardWithoutAPictureKeepsItsNameAndCost) {
+    AwaitMatch();
+    UI::CardHandUI& strip = *Scene::Find<UI::CardHandUI>();
+    int selections = 0;
+    strip.OnCardSelected.Subscribe([&](const Data::Card&) { ++selections; });
+    Data::CardList three(Player(Team::Blue).CardCollection().begin(), Player(Team::Blue).CardCollection().begin() + 3);
+    three[0]->cardIcon = nullptr;
+    CardHand& hand = *Player(Team::Blue).CardHand();
+    hand.SetCardCollection(three);
+    hand.ResetHand();
+    ASSERT_EQ(hand.CurrentHand().size(), 3u);
+
+    EXPECT_FALSE(IsShown("CardSlot3"));
+    host.Tap(RectOf("CardSlot3").Centre());
+    EXPECT_EQ(selections, 0);
+    EXPECT_EQ(strip.SelectedCard(), nullptr);
+
+    const int bare = hand.GetCardIndex(three[0]);
+    const std::string slot = fmt::format("CardSlot{}", bare);
+    EXPECT_FALSE(Find(slot + "/Icon").Get<Image>()->IsEnabled());
+    EXPECT_EQ(TextOf(slot + "/Name"), three[0]->cardName);
+    EXPECT_EQ(TextOf(slot + "/CostBadge/Cost"), std::to_string(three[0]->energyCost));
+    EXPECT_TRUE(Find(fmt::format("CardSlot{}/Icon", (bare + 1) % 3)).Get<Image>()->IsEnabled());
+}
+
 } // namespace Tavrin::Tests

@@ -43,6 +43,8 @@ TEST_F(Match, ANewPlayerIsTaughtToPlaceATowerThatPaintsAndIsPaidAtTheEnd) {
     EXPECT_EQ(TextOf("Countdown"), "3");
     EXPECT_THAT(TextOf("TutorialHint"), StartsWith("WELCOME TO THE ARENA!"));
     EXPECT_FLOAT_EQ(Computer().minDecisionInterval, 3.5f);
+    EXPECT_FLOAT_EQ(Computer().maxDecisionInterval, 6.0f);
+    EXPECT_FLOAT_EQ(Computer().placementRandomness, 0.7f);
     PlayCard(0, {12, 2});
     EXPECT_EQ(UnitsOf(Team::Blue), 0u) << "placed during the countdown";
     AwaitMatch();
