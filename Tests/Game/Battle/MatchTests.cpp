@@ -1,5 +1,6 @@
 #include "Scripts/AI/AIController.h"
 #include "Scripts/Core/Match/MatchContext.h"
+#include "Scripts/Core/Presentation/AudioManager.h"
 #include "Scripts/Core/Presentation/CameraController.h"
 #include "Tests/Game/GameTest.h"
 #include "Tests/Support/TextFit.h"
@@ -201,6 +202,18 @@ TEST_F(Match, TheSettingsMuteTheSoundAndHoldTheCameraButNotTheClock) {
     Tap("SettingsPanel/CloseButton");
     EXPECT_TRUE(host.recorder.sounds.back().muted);
     EXPECT_TRUE(CameraController::InteractionEnabled);
+
+    Tap("SettingsButton");
+    EXPECT_EQ(TextOf("SoundButton"), "SOUND: OFF");
+    host.RunFor(0.1f);
+    Tap("SoundButton");
+    EXPECT_EQ(TextOf("SoundButton"), "SOUND: ON");
+    EXPECT_TRUE(host.recorder.sounds.back().path.ends_with("click"));
+    EXPECT_FALSE(host.recorder.sounds.back().muted) << "the click is heard once the sound is back";
+    Tap("SettingsPanel/CloseButton");
+    AudioManager::SetMuted(true);
+    Tap("SettingsButton");
+    EXPECT_EQ(TextOf("SoundButton"), "SOUND: OFF") << "read again at each opening";
 }
 
 TEST_F(Match, ResigningInTheCountdownCostsNothing) {
