@@ -1,3 +1,4 @@
+#include "Engine/Graphics/Camera.h"
 #include "Scripts/AI/AIController.h"
 #include "Scripts/Core/Match/MatchContext.h"
 #include "Scripts/Core/Presentation/AudioManager.h"
@@ -128,6 +129,33 @@ TEST_F(Match, OnlyACleanTapOnFreeHomeGroundPlacesTheCard) {
     PlayCard(0, {4, 2});
     EXPECT_EQ(UnitsOf(Team::Blue), 1u);
     EXPECT_THAT(host.recorder.complaints, testing::ElementsAre(StartsWith("Not enough energy! Need ")));
+}
+
+TEST_F(Match, AReleaseOnABarPlacesNothingThoughFreeHomeGroundLiesUnderIt) {
+    BeginAlone();
+    // Zoomed in about the home rows, they reach in under the bottom bar.
+    const float barTop = RectOf("BottomBar").max.y;
+    for (int notch = 0; notch < 15; ++notch)
+        host.Wheel(OnScreen({12, 3}), 1);
+    const Vec2 onBoard{540, barTop + 10};
+    const Vec2 onBar{540, barTop - 10};
+    for (const Vec2& point : {onBoard, onBar}) {
+        const Cell cell = Board().WorldToGridPosition(Camera::Main()->ScreenToWorld(point));
+        ASSERT_TRUE(Board().CanPlaceUnit(cell, {1, 1}, Team::Blue)) << cell.x << ", " << cell.y;
+    }
+
+    Tap("CardSlot0");
+    host.RunFor(0.1f);
+    host.Mouse(Action::Press, onBoard);
+    host.Step();
+    host.Mouse(Action::Release, onBar);
+    host.Step();
+    EXPECT_FALSE(CameraController::IsDragging());
+    EXPECT_EQ(UnitsOf(Team::Blue), 0u);
+    host.Mouse(Action::Press, onBoard);
+    host.Mouse(Action::Release, onBoard);
+    host.Step();
+    EXPECT_EQ(UnitsOf(Team::Blue), 1u) << "the same card, released on the board";
 }
 
 TEST_F(Match, TheGhostCoversTheFootprintAndShowsWhetherItFits) {
