@@ -1,5 +1,8 @@
 #include "Engine/Platform/HttpExchange.h"
 #include "Engine/Scene/Waits.h"
+#include "Engine/Ui/Button.h"
+#include "Engine/Ui/Canvas.h"
+#include "Engine/Ui/Image.h"
 #include "Tests/Support/HostTest.h"
 
 #include <map>
@@ -51,6 +54,11 @@ protected:
         }
     }
 
+    Routine Await(HttpRequest request) {
+        co_await HttpExchange(request);
+        steps.emplace_back("answer");
+    }
+
     std::vector<std::string> steps;
     std::map<std::string, std::function<void()>> hooks;
 };
@@ -69,6 +77,47 @@ TEST_F(SceneLife, ATemplateNeverWakesAndItsCloneCopiesSettingsButNoSubscriptions
     EXPECT_EQ(clone.Children().front()->Position(), Vec2(1, 2));
     clone.GetInChildren<Probe>()->OnPoke.Raise();
     EXPECT_THROW(Scene::Clone(clone, {}), std::logic_error);
+}
+
+// Everything that a frame does, brought about in one frame: where each note falls shows where its step ran.
+TEST_F(SceneLife, AFrameRunsItsStepsInTheirOrder) {
+    struct AfterFrame final : Component {
+        std::function<void()> step = [] {};
+
+        void OnAfterFrame() override { step(); }
+    };
+    host.Stop();
+    host.Start([this] { steps.emplace_back("build"); });
+    Make("old");
+    Scene::Create("asker").Add<Component>().StartRoutine(Await({.url = "http://answered.test/"}));
+    auto& late = Scene::Create("late").Add<AfterFrame>();
+    SceneObject& canvas = Scene::Create("Canvas").Add<Canvas>().Owner();
+    auto& rect = Scene::Create("Button", &canvas).Add<LayoutRect>();
+    rect.sizeDelta = {200, 200};
+    rect.Owner().Add<Image>();
+    rect.Owner().Add<Button>().OnClick.Subscribe([this] {
+        steps.emplace_back("click");
+        Make("new");
+    });
+    host.Step();
+    TakeSteps();
+
+    late.step = [this] {
+        steps.emplace_back("after frame");
+        Scene::FindRoot("new")->Destroy();
+        Scene::Reload();
+    };
+    host.http.exchanges.at(0).Answer(200, "");
+    for (const auto action : {PointerEvent::Action::Press, PointerEvent::Action::Release})
+        host.Finger(action, RectOf("Button").Centre());
+    Scene::Create("wall").Add<Collider>(Collider::Box({1, 1}), Collider::Kind::Static);
+    Scene::Create("ball")
+        .Add<Collider>(Collider::Circle(), Collider::Kind::Body)
+        .OnTriggerEnter.Subscribe([this](Collider&) { steps.emplace_back("enter"); });
+    host.Step();
+    EXPECT_THAT(TakeSteps(),
+                ElementsAre("click", "new wake", "new enable", "new start", "old frame", "new frame", "answer", "enter",
+                            "after frame", "new disable", "new destroy", "old disable", "old destroy", "build"));
 }
 
 TEST_F(SceneLife, ObjectsMayBeMadeSwitchedAndDestroyedInMidWalk) {
