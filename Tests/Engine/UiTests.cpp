@@ -154,11 +154,16 @@ TEST_F(Ui, AnInputFieldEditsByCharacterWithinItsLimitAndMasksAPassword) {
     TypeInto("Box", "жé\nab");
     EXPECT_TRUE(host.device.openKeyboard);
     EXPECT_FALSE(placeholder.IsEnabled());
+    const Image& caret = *Find("Box/Caret").Get<Image>();
+    const float caretAtEnd = RectOf("Box/Caret").Centre().x;
     for (const EditKey key :
          {EditKey::Left, EditKey::Left, EditKey::Backspace, EditKey::Delete, EditKey::Home, EditKey::Right})
         host.Press(key);
     host.Type("-");
     EXPECT_EQ(field.Value(), "ж-b");
+    EXPECT_TRUE(caret.IsEnabled());
+    EXPECT_THAT(RectOf("Box/Caret").Centre().x,
+                testing::AllOf(testing::Gt(RectOf("Box/Text").min.x + 20), testing::Lt(caretAtEnd - 20)));
 
     host.Type(std::string(100, 'W'));
     EXPECT_EQ(field.Value(), "ж-" + std::string(27, 'W') + "b");
@@ -169,6 +174,7 @@ TEST_F(Ui, AnInputFieldEditsByCharacterWithinItsLimitAndMasksAPassword) {
     EXPECT_EQ(shown.content, "••");
     host.Tap({10, 10});
     EXPECT_FALSE(host.device.openKeyboard);
+    EXPECT_FALSE(caret.IsEnabled());
 }
 
 TEST_F(Ui, TextIsKernedWrappedShrunkAndTakesMarkupOnlyWhenAsked) {
