@@ -52,6 +52,8 @@ TEST(Strings, FixedDecimalsRoundAsAPersonWouldExpect) {
     for (const auto& [value, text] :
          {std::pair{16.5f, "17"}, {58.499996f, "59"}, {58.4999f, "58"}, {-2.5f, "-3"}, {-0.2f, "0"}})
         EXPECT_EQ(Strings::Fixed(value, 0), text);
+    for (const auto& [value, text] : {std::pair{0.25f, "0.3"}, {2.0f, "2.0"}, {-0.04f, "0.0"}, {37.649998f, "37.7"}})
+        EXPECT_EQ(Strings::Fixed(value, 1), text);
     for (const auto& [value, text] : {std::pair{1.0f, "1"}, {0.75f, "0.8"}, {1.15f, "1.2"}, {9.96f, "10"}})
         EXPECT_EQ(Strings::UpToOneDecimal(value), text);
 }
