@@ -24,6 +24,21 @@ TEST(Handle, StaysEmptyAfterItsSlotIsReused) {
     EXPECT_NE(stale, Handle<Object>(second));
 }
 
+TEST(Handle, ACallbackEndsWithItsOwner) {
+    struct Counter final : Object {
+        void Add(int step, int times) { total += step * times; }
+        int total = 0;
+    };
+    auto owner = std::make_unique<Counter>();
+    const auto callback = Callback(owner.get(), &Counter::Add, 2);
+    callback(3);
+    EXPECT_EQ(owner->total, 6);
+    owner.reset();
+    auto reused = std::make_unique<Counter>();
+    callback(3);
+    EXPECT_EQ(reused->total, 0);
+}
+
 TEST(Event, HandlersMayComeGoAndNestWhileItIsRaised) {
     Event<int> event;
     Object first, second, late;
