@@ -21,13 +21,26 @@ SDL_Event Finger(Uint32 type, SDL_TouchID device) {
     return event;
 }
 
-// SDL echoes each touch as a mouse event, and each click as a touch; only the originals reach the game.
-TEST(SdlEvents, ATouchIsNeverAlsoAMouseClick) {
-    // Looking a touch device up needs a video driver, any one.
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    const WindowSize window{.points = {540, 960}, .pixels = {1080, 1920}};
+SDL_Event KeyDown(SDL_Keycode key, Uint16 modifiers) {
+    SDL_Event event{};
+    event.key = {.type = SDL_KEYDOWN, .keysym = {.sym = key, .mod = modifiers}};
+    return event;
+}
 
+// Looking a touch device up, and the clipboard, need a video driver: any one will do.
+class SdlEvents : public testing::Test {
+protected:
+    void SetUp() override {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    }
+    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+    const WindowSize window{.points = {540, 960}, .pixels = {1080, 1920}};
+};
+
+// SDL echoes each touch as a mouse event, and each click as a touch; only the originals reach the game.
+TEST_F(SdlEvents, ATouchIsNeverAlsoAMouseClick) {
     for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
         EXPECT_FALSE(Translate(MouseButton(type, SDL_TOUCH_MOUSEID), window));
         EXPECT_FALSE(
@@ -50,7 +63,16 @@ TEST(SdlEvents, ATouchIsNeverAlsoAMouseClick) {
     EXPECT_EQ(release.action, Action::Release);
     EXPECT_EQ(release.position, Engine::Vec2(540, 480));
     EXPECT_EQ(release.finger, 7);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST_F(SdlEvents, PastingTypesWhatTheClipboardHolds) {
+    SDL_SetClipboardText("жé a");
+    for (const SDL_Event& paste : {KeyDown(SDLK_v, KMOD_LCTRL), KeyDown(SDLK_INSERT, KMOD_RSHIFT)}) {
+        const auto typed = Translate(paste, window);
+        ASSERT_TRUE(typed);
+        EXPECT_EQ(std::get<Engine::TextTyped>(std::get<Engine::TextEdit>(*typed)).text, "жé a");
+    }
+    EXPECT_FALSE(Translate(KeyDown(SDLK_v, KMOD_NONE), window));
 }
 
 } // namespace
