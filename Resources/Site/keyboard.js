@@ -16,11 +16,20 @@ export class Keyboard {
     #surface;
     #frame = document.querySelector("#entry");
     #input = null;
+    #limit = 0;
 
     constructor(game, surface) {
         this.#game = game;
         this.#surface = surface;
-        this.#frame.addEventListener("input", () => this.#report());
+        // Cutting the text while a composition is under way would break it; it is cut once the composition ends.
+        this.#frame.addEventListener("input", ({ isComposing }) => {
+            if (!isComposing) this.#keepToLimit();
+            this.#report();
+        });
+        this.#frame.addEventListener("compositionend", () => {
+            this.#keepToLimit();
+            this.#report();
+        });
         document.addEventListener("selectionchange", () => this.#report());
         this.#frame.addEventListener("keydown", ({ key, isComposing }) => {
             if (!isComposing && (key === "Enter" || key === "Escape")) game.finishText();
@@ -42,7 +51,8 @@ export class Keyboard {
         const previous = this.#input;
         const input = (this.#input = document.createElement("input"));
         for (const [name, value] of Object.entries({ ...AsTyped, ...Kinds[kind] })) input.setAttribute(name, value);
-        if (limit > 0) input.maxLength = limit;
+        // The element's own maxLength would count UTF-16 units, two for an emoji, and the game counts characters.
+        this.#limit = limit;
         input.value = text;
         this.#frame.hidden = false;
         this.#frame.append(input);
@@ -57,6 +67,20 @@ export class Keyboard {
         input?.blur();
         input?.remove();
         this.#frame.hidden = true;
+    }
+
+    // What goes over the limit is taken back from just before the caret, where it was typed or pasted.
+    #keepToLimit() {
+        const input = this.#input;
+        const characters = [...(input?.value ?? "")];
+        const excess = characters.length - this.#limit;
+        if (!input || this.#limit <= 0 || excess <= 0) return;
+        const caret = [...input.value.slice(0, input.selectionEnd)].length;
+        const from = Math.max(caret - excess, 0);
+        characters.splice(from, excess);
+        input.value = characters.join("");
+        const at = characters.slice(0, from).join("").length;
+        input.setSelectionRange(at, at);
     }
 
     #report() {

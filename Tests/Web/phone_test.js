@@ -290,6 +290,13 @@ async function play(phone, address) {
     const emailKind = await phone.entryKind();
     if (emailKind?.inputmode !== "email" || emailKind.type !== "text")
         throw new Failure(`the e-mail box asked for the keyboard ${JSON.stringify(emailKind)}`);
+    // The box holds 64 characters, also of those that the page counts twice, such as emoji.
+    await page.keyboard.type("😀".repeat(70));
+    const held = await page.evaluate(() => [...(document.querySelector("#entry input")?.value ?? "")].length);
+    if (held !== 64)
+        throw new Failure(`the e-mail box held ${held} of 70 emoji, where it takes 64 characters`);
+    await page.keyboard.press("ControlOrMeta+A");
+    await page.keyboard.press("Backspace");
     // The on-screen keyboard takes the lower part of the screen while the address is typed.
     await page.setViewportSize({ width: PHONE.width, height: 480 });
     await phone.wait(0.5);
