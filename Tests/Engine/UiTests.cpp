@@ -4,6 +4,7 @@
 #include "Engine/Ui/InputField.h"
 #include "Engine/Ui/ScrollView.h"
 #include "Tests/Support/HostTest.h"
+#include "Tests/Support/Screenshot.h"
 
 namespace Tavrin::Engine {
 
@@ -203,6 +204,28 @@ TEST_F(Ui, TextIsKernedWrappedShrunkAndTakesMarkupOnlyWhenAsked) {
 
     AddText(*canvas, "Huge", "GO! 3&g", {0, 0}, {0, -400}).style.fontSize = 280;
     Screenshot("text");
+}
+
+// Drawn by the real renderer, white on black: across the middle of an I, only its two edges are neither.
+TEST_F(Ui, TextIsSharpAtEverySize) {
+    Text& text = AddText(*canvas, "Text", "I", {0, 0});
+    const Vec2i size = Screen::Size();
+    for (const float fontSize : {30.0f, 120.0f, 500.0f}) {
+        text.style.fontSize = fontSize;
+        const std::vector<Pixel> pixels = Tests::DrawOffscreen(host.Draw(), size);
+        const auto row = [&](int y) { return std::span(pixels).subspan(static_cast<std::size_t>(y) * size.x, size.x); };
+        std::vector<int> inkedRows;
+        for (int y = 0; y < size.y; ++y) {
+            if (const auto line = row(y);
+                std::any_of(line.begin(), line.end(), [](Pixel pixel) { return pixel.r > 128; }))
+                inkedRows.push_back(y);
+        }
+        ASSERT_FALSE(inkedRows.empty()) << fontSize;
+        const auto middle = row(inkedRows[inkedRows.size() / 2]);
+        const auto count = [&](auto test) { return std::count_if(middle.begin(), middle.end(), test); };
+        EXPECT_GT(count([](Pixel pixel) { return pixel.r >= 240; }), fontSize / 20) << fontSize;
+        EXPECT_LE(count([](Pixel pixel) { return pixel.r > 15 && pixel.r < 240; }), 4) << fontSize;
+    }
 }
 
 TEST_F(Ui, MoreGlyphsThanTheSheetHoldsStillDraw) {

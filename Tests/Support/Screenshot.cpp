@@ -10,7 +10,7 @@
 
 namespace Tavrin::Tests {
 
-void SaveScreenshot(const Engine::DrawList& list, Engine::Vec2i size, const std::filesystem::path& file) {
+std::vector<Engine::Pixel> DrawOffscreen(const Engine::DrawList& list, Engine::Vec2i size) {
 #ifdef __SANITIZE_ADDRESS__
     // The graphics driver never frees all that it takes.
     const __lsan::ScopedDisabler driverLeaks;
@@ -30,7 +30,11 @@ void SaveScreenshot(const Engine::DrawList& list, Engine::Vec2i size, const std:
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
+    return pixels;
+}
 
+void SaveScreenshot(const Engine::DrawList& list, Engine::Vec2i size, const std::filesystem::path& file) {
+    const std::vector<Engine::Pixel> pixels = DrawOffscreen(list, size);
     std::filesystem::create_directories(file.parent_path());
     stbi_flip_vertically_on_write(1);
     stbi_write_png(file.c_str(), size.x, size.y, sizeof(Engine::Pixel), pixels.data(), 0);
