@@ -143,6 +143,16 @@ TEST_F(Ui, AWideWindowShowsTheGameBetweenBarsAndUnderThePointer) {
     EXPECT_NEAR(RectOf("Corner").Size().x, 111.8f, 0.1f);
 }
 
+// The canvas follows the mean of the two ratios, except on a phone taller than 9:20, where the mean would push the
+// sides of a full-width layout off the screen.
+TEST_F(Ui, AVeryTallScreenStillShowsALayoutOfNineHundredAndSixtyAcross) {
+    Element(*canvas, "Row", {0, 0}, {960, 100});
+    Screen::Resize({{1080, 2400}});
+    EXPECT_NEAR(RectOf("Row").Size().x, 960 * std::sqrt(2400.0f / 1920), 0.1f);
+    Screen::Resize({{1080, 2640}});
+    EXPECT_NEAR(RectOf("Row").Size().x, 1080, 0.1f);
+}
+
 TEST_F(Ui, AnInputFieldEditsByCharacterWithinItsLimitAndMasksAPassword) {
     SceneObject& box = Element(*canvas, "Box", {0, 0}, {300, 90}).Owner();
     Text& shown = AddText(box, "Text", "", {260, 80});
