@@ -43,6 +43,7 @@ void ShopScreen::BuildShop(SceneObject& canvas) {
 }
 
 void ShopScreen::OnShown() {
+    buyButton->SetInteractable(true);
     ClearLastPack();
     RefreshShop();
 }
@@ -115,8 +116,9 @@ Routine ShopScreen::RevealPack(Drops drops) {
 }
 
 void ShopScreen::StopReveal() {
-    if (revealRoutine)
-        std::exchange(revealRoutine, nullptr)->Stop();
+    if (!revealRoutine)
+        return;
+    std::exchange(revealRoutine, nullptr)->Stop();
     buyButton->SetInteractable(true);
 }
 
