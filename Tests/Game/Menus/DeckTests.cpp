@@ -1,4 +1,5 @@
 #include "Engine/Ui/Image.h"
+#include "Engine/Ui/LayoutRect.h"
 #include "Scripts/UI/Menus/MenuLayout.h"
 #include "Tests/Game/Menus/MenuTest.h"
 
@@ -45,6 +46,45 @@ TEST_F(Deck, TakesNewCardsAtItsEndUntilItIsFull) {
     TapRow("Wisp");
     EXPECT_EQ(TextOf("DeckScreen/Hint"), "DECK FULL — REMOVE A CARD FIRST");
     EXPECT_EQ(Profile().deck, full);
+}
+
+TEST_F(Deck, ARowShowsTheCardsProgressOrOnlyThatItIsLocked) {
+    Profile().GetOrCreateCardProgress("Scout") = {.cardName = "Scout", .level = 10, .experience = 499};
+    Profile().GetOrCreateCardProgress("Warrior") = {.cardName = "Warrior", .level = 1, .experience = 0};
+    Tap("DeckButton");
+
+    const struct {
+        const char* card;
+        const char* name;
+        const char* level;
+        const char* xp;
+        float fill;
+        Color icon;
+    } rows[] = {
+        {"Scout", "SCOUT", "LV 10", "499/500", 0.998f, White},
+        {"Warrior", "WARRIOR", "LV 1", "0/50", 0, White},
+        {"Sniper Tower", "???", "", "LOCKED", 0, UI::MenuLayout::Silhouette},
+    };
+    for (const auto& expected : rows) {
+        const std::string row = std::string("Row_") + expected.card;
+        EXPECT_EQ(TextOf(row + "/Name"), expected.name);
+        EXPECT_EQ(TextOf(row + "/Level"), expected.level);
+        EXPECT_EQ(TextOf(row + "/Xp"), expected.xp);
+        EXPECT_EQ(Find(row + "/Icon").Get<Image>()->color, expected.icon) << row;
+        const SceneObject& fill = Find(row + "/XpFill");
+        EXPECT_EQ(fill.Get<Image>()->IsEnabled(), expected.fill > 0) << row;
+        if (expected.fill > 0) {
+            EXPECT_NEAR(fill.Get<LayoutRect>()->anchorMax.x, expected.fill, 1e-5f);
+        }
+    }
+
+    // Two columns on a pitch of 155, the last card at the right of the fourteenth line.
+    const float scale = RectOf("DeckScreen/Viewport").Size().x / 920;
+    const Rect content = RectOf("DeckScreen/Content");
+    const Rect last = RectOf("Row_Colossus");
+    EXPECT_NEAR(content.Size().y / scale, 2190, 0.1f);
+    EXPECT_NEAR((content.max.y - last.Centre().y) / scale, 2105, 0.1f);
+    EXPECT_NEAR((last.Centre().x - content.Centre().x) / scale, 225, 0.1f);
 }
 
 TEST_F(Deck, ADragScrollsWithoutChoosingAndTheListStaysWhereItWasLeft) {
@@ -103,6 +143,27 @@ TEST_F(Deck, CardInfoShowsTheStatisticsAtTheCardsLevel) {
 
     OpenInfo("Scout");
     EXPECT_TRUE(TextOf("StatValues").ends_with(" TILES/s"));
+}
+
+TEST_F(Deck, CardInfoSaysWhatATroopTargetsAndGivesItsTimesToOneDecimal) {
+    const struct {
+        const char* card;
+        const char* type;
+        const char* values;
+    } cases[] = {
+        {"Tank", "TROOP  ·  2×2 TILES  ·  TARGETS TOWERS ONLY", "5\n400\n40\n2 TILES\n1.5s\n1 TILES/s"},
+        {"Interceptor", "TROOP  ·  1×1 TILES  ·  TARGETS TROOPS ONLY", "2\n65\n18\n1 TILES\n0.9s\n2.8 TILES/s"},
+        {"Juggernaut", "TROOP  ·  2×2 TILES  ·  TARGETS TROOPS & TOWERS", "5\n250\n45\n2 TILES\n1.3s\n1.3 TILES/s"},
+    };
+    for (const auto& expected : cases)
+        Profile().unlockedCards.emplace_back(expected.card);
+    Tap("DeckButton");
+    for (const auto& expected : cases) {
+        OpenInfo(expected.card);
+        EXPECT_EQ(TextOf("CardInfoScreen/Type"), expected.type);
+        EXPECT_EQ(TextOf("StatValues"), expected.values);
+        Tap("CardInfoScreen/CloseButton");
+    }
 }
 
 } // namespace

@@ -1,4 +1,7 @@
+#include "Engine/Ui/Image.h"
 #include "Scripts/Data/Quests.h"
+#include "Scripts/Data/TrophyRoad.h"
+#include "Scripts/UI/Menus/MenuLayout.h"
 #include "Tests/Game/Menus/MenuTest.h"
 
 #include <fmt/format.h>
@@ -71,6 +74,34 @@ TEST_F(TrophyList, MilestonesUpToTheBestRatingPayInAnyOrder) {
     Tap("TrophyScreen/CloseButton");
     Tap("TrophyButton");
     EXPECT_EQ(TextOf("TrophyScreen/Status"), "");
+}
+
+TEST_F(TrophyList, EachRowPaysItsOwnMilestoneOnceTheBestRatingHasReachedIt) {
+    EnterAsGuest();
+    Tap("TrophyButton");
+    EXPECT_EQ(TextOf("TrophyScreen/Best"), "REWARDS FOR YOUR BEST RATING   ·   BEST: 1000 ELO");
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(TextOf(fmt::format("Tier{}/Claim", i)), "LOCKED");
+        EXPECT_FALSE(IsPressable(fmt::format("Tier{}/Claim", i)));
+    }
+    Tap("TrophyScreen/CloseButton");
+
+    Profile().bestElo = 2600;
+    Tap("TrophyButton");
+    TakeSounds();
+    const int coins[] = {100, 150, 200, 250, 300, 400, 500, 750};
+    for (int i = 7; i >= 0; --i) {
+        const std::string row = fmt::format("Tier{}", i);
+        EXPECT_EQ(TextOf(row + "/Label"), fmt::format("{} ELO", Data::TrophyRoad::Tiers[i].elo));
+        EXPECT_EQ(TextOf(row + "/Reward"), fmt::format("+{} COINS", coins[i]));
+        Tap(row + "/Claim");
+        EXPECT_EQ(TakeSounds(), (Texts{"click 1", "win 0.5"}));
+        EXPECT_EQ(TextOf("TrophyScreen/Status"), fmt::format("+{} COINS!", coins[i]));
+        EXPECT_EQ(TextOf(row + "/Reward"), "CLAIMED");
+        EXPECT_EQ(Find(row).Get<Engine::Image>()->color, UI::MenuLayout::RowInDeck);
+        EXPECT_FALSE(IsShown(row + "/Claim"));
+    }
+    EXPECT_EQ(StoredProfile().coins, 300 + 2650);
 }
 
 } // namespace
