@@ -105,6 +105,7 @@ TEST_F(Shop, ARevealIgnoresBothOffersAndLeavingItLosesNothing) {
     Tap("ShopScreen/CloseButton");
     Open();
     host.RunFor(3);
+    EXPECT_EQ(TakeSounds(), Texts{}) << "the stopped reveal went on behind the shop";
     EXPECT_FALSE(IsShown("PackSlot0") || IsShown("PackSlot1"));
     EXPECT_TRUE(IsPressable("BuyButton"));
     EXPECT_EQ(StoredProfile().coins, 200);
