@@ -6,12 +6,14 @@
 
 namespace Tavrin::Engine {
 
+// What the game asks a host to fetch.
 struct HttpRequest {
     std::string url;
     std::optional<std::string> jsonBody; // With a body the request is a POST of "application/json", without one a GET.
     float timeoutSeconds = 0.0f;         // 0 waits for ever.
 };
 
+// How an exchange ended: an HTTP status and body, or why there was none.
 struct HttpResponse {
     int status = 0; // 0 when the exchange failed below HTTP.
     std::string body;

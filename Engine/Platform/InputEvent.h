@@ -20,6 +20,7 @@ struct PointerEvent {
     std::optional<std::int64_t> finger; // The host's name for the touch; none for the mouse.
 };
 
+// A turn of the mouse wheel, in lines of scrolling.
 struct WheelEvent {
     static constexpr float LinesPerNotch = 3.0f;
 

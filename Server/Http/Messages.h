@@ -19,6 +19,7 @@ struct Request {
     std::string ifModifiedSince;
 };
 
+// What goes back to the client: a status, headers and the body.
 struct Response {
     Status status = Status::Ok;
     std::vector<std::pair<const char*, std::string>> headers;

@@ -21,11 +21,12 @@ sqlite3_vfs* base = nullptr;
 
 thread_local bool deferringFlushes = false;
 
-// The file that SQLite sees, followed in the same block by the one that the usual file system opened.
+// The file that SQLite sees, followed in the same block by the one that the usual file system opened. SQLite
+// allocates and frees the block without running constructors or destructors, so what it owns is freed by hand.
 struct File {
     sqlite3_file file;
     sqlite3_file* real;
-    std::string* gathered; // for a log only
+    std::string* gathered; // for a log only; owned, made by Open and deleted by Close
     sqlite3_int64 gatheredFrom;
     int flushDescriptor; // for a log that may be flushed later from another thread, else -1
     bool flushedOnce;    // SQLite's first flush of a new log also makes its entry in the folder last
