@@ -36,6 +36,13 @@ protected:
         return names;
     }
 
+    // Through the home screen's button, as a player starts one.
+    void StartPractice() {
+        if (IsShown("LoginScreen"))
+            Tap("GuestButton");
+        Tap("PlayButton");
+    }
+
     // A new scene, as after leaving a match for the menus.
     void Reload() {
         MatchTeardown::Restart(false);
@@ -64,7 +71,7 @@ TEST_F(MatchStarts, ARankedOpponentsRatingSetsTheComputersPace) {
         Reload();
     }
 
-    Bootstrap().OnPlayPressed();
+    StartPractice();
     EXPECT_FLOAT_EQ(Computer().minDecisionInterval, 1.5f) << "a practice match after the tutorial";
     EXPECT_FLOAT_EQ(Computer().maxDecisionInterval, 3.5f);
     EXPECT_FLOAT_EQ(Computer().placementRandomness, 0.25f);
@@ -112,19 +119,20 @@ TEST_F(MatchStarts, TheCountdownTicksFourTimesAndStartsTheMatchWhenGoHasHadItsTi
 
 TEST_F(MatchStarts, AFrozenClockHoldsTheCountdownOnItsFirstNumber) {
     Time::SetScale(0);
-    Bootstrap().OnPlayPressed();
+    StartPractice();
     host.RunFor(5);
     EXPECT_EQ(TextOf("Countdown"), "3");
     EXPECT_FALSE(Referee().IsPlaying());
     Time::SetScale(1);
-    host.RunFor(3);
+    // The frozen frame that the countdown began in counts as its first, so it ends a frame later than a warm one.
+    host.RunFor(3 + Hosts::HeadlessHost::FrameTime);
     EXPECT_TRUE(Referee().IsPlaying());
 }
 
 TEST_F(MatchStarts, TheComputersFirstWaitRunsOnlyOncePlayHasBegun) {
     const auto computerHasPlayed = [] { return !Player(Team::Red).GetSpawnedUnits().empty(); };
     host.RunFor(30);
-    Bootstrap().OnPlayPressed();
+    StartPractice();
     ASSERT_TRUE(host.RunUntil([] { return Referee().IsPlaying(); }, 5));
     EXPECT_FALSE(computerHasPlayed());
 
