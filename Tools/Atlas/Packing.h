@@ -7,6 +7,7 @@
 
 namespace Tavrin::Atlas {
 
+// One picture of the table: its pixels, what the game needs to cut it out, and the corner that packing gives it.
 struct Picture {
     std::string name;
     Image image;
