@@ -21,12 +21,20 @@ T* Required(T* made, const std::string& failure) {
     return made;
 }
 
-// A tenth of the height is left for the title bar and the desktop's panels.
+// The shape of the window that the game opens.
+constexpr Vec2i PortraitShape{9, 16};
+// The tenths of the display's height that the window may take: the rest is left for the title bar and the desktop's
+// panels.
+constexpr int UsableTenths = 9;
+// What the window fits when the display cannot be measured.
+constexpr SDL_Rect UnmeasuredDisplay{0, 0, 600, 1066};
+
 Vec2i PortraitThatFits() {
-    SDL_Rect display{0, 0, 600, 1066};
+    SDL_Rect display = UnmeasuredDisplay;
     SDL_GetDisplayUsableBounds(0, &display);
-    const int unit = std::min(display.w / 9, display.h * 9 / 10 / 16);
-    return {9 * unit, 16 * unit};
+    const int usableHeight = display.h * UsableTenths / 10;
+    const int unit = std::min(display.w / PortraitShape.x, usableHeight / PortraitShape.y);
+    return PortraitShape * unit;
 }
 
 SDL_Window* OpenWindow(Vec2i size) {
