@@ -8,8 +8,10 @@ namespace {
 
 // The share of its speed that a glide still has after a second.
 constexpr float GlideRetention = 0.1f;
-// A glide slower than this is at rest to the eye.
+// A glide slower than this is at rest to the eye, so that a press on it is a click rather than a catch.
 constexpr float RestingSpeed = 60.0f;
+// Where a glide ends: well below the resting speed, so that it fades out rather than stopping short.
+constexpr float StoppingSpeed = RestingSpeed / 4;
 // A flick's speed is the pointer's, averaged over about this many seconds.
 constexpr float FlickWindow = 0.05f;
 
@@ -19,7 +21,7 @@ void ScrollView::OnFrame(float) {
     if (std::exchange(draggedThisFrame, false) || velocity == 0.0f)
         return;
     velocity *= std::pow(GlideRetention, Time::RealDelta());
-    if (std::abs(velocity) < RestingSpeed / 4)
+    if (std::abs(velocity) < StoppingSpeed)
         velocity = 0.0f;
     MoveBy(velocity * Time::RealDelta());
 }
