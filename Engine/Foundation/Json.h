@@ -15,7 +15,7 @@ namespace Tavrin::Engine {
 //
 //     void Describe(Engine::JsonFields& field) {
 //         field("name", name);
-//         field("elo", elo);
+//         field("score", score);
 //     }
 class JsonFields {
 public:

@@ -9,7 +9,7 @@
 namespace Tavrin::Engine {
 
 // The one random source. It maps numbers to ranges itself, because the standard distributions differ between
-// libraries and the same seed has to replay the same match everywhere.
+// libraries and the same seed has to replay the same run everywhere.
 class Random : public Service<Random> {
 public:
     explicit Random(std::uint64_t seed);
