@@ -54,6 +54,7 @@ TEST_F(Board, CellsAndWorldPositionsMeetAtTheEdges) {
     EXPECT_EQ(board->GridToWorldPosition({0, 0}), Vec2(-12, -19.5f));
     const auto cellsOf = [](const std::vector<const Tile*>& tiles) {
         std::vector<Cell> cells;
+        cells.reserve(tiles.size());
         for (const Tile* tile : tiles)
             cells.push_back(tile->GridPosition);
         return cells;
