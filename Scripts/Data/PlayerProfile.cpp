@@ -51,8 +51,12 @@ void PlayerProfile::RecordDraw() {
     draws = SaturatingAdd(draws, 1);
 }
 
-float PlayerProfile::WinRate() const {
+float WinPercentage(int wins, int gamesPlayed) {
     return gamesPlayed == 0 ? 0.0f : static_cast<float>(wins) / static_cast<float>(gamesPlayed) * 100.0f;
+}
+
+float PlayerProfile::WinRate() const {
+    return WinPercentage(wins, gamesPlayed);
 }
 
 void PlayerProfile::AddCoins(int amount) {

@@ -59,4 +59,7 @@ struct PlayerProfile {
     std::vector<int> claimedTrophies; // The ratings of the milestones that have been paid.
 };
 
+// The share of the games that were won, in per cent; nothing before the first game.
+float WinPercentage(int wins, int gamesPlayed);
+
 } // namespace Tavrin::Data

@@ -22,7 +22,7 @@ bool Contains(const CardList& cards, const Card& card) {
 } // namespace
 
 float PlayerSettings::GetWinRate() const {
-    return gamesPlayed == 0 ? 0.0f : static_cast<float>(wins) / static_cast<float>(gamesPlayed) * 100.0f;
+    return WinPercentage(wins, gamesPlayed);
 }
 
 bool PlayerSettings::IsDeckValid() const {
