@@ -14,8 +14,8 @@ namespace {
 
 // With more of its energy than this, it plays its dearest card rather than let the meter fill.
 constexpr float RichShare = 0.8f;
-// The front is this part of the cells on which a card can go.
-constexpr std::size_t FrontFraction = 10;
+// The front holds one in this many of the cells on which a card can go.
+constexpr std::size_t CellsPerFrontCell = 10;
 
 } // namespace
 
@@ -92,7 +92,7 @@ std::optional<Cell> AIController::FindPlacement(const Data::CardData& card) {
     // Stable, so that a seed replays the same with every standard library.
     std::stable_sort(candidates.begin(), candidates.end(),
                      [team](Cell a, Cell b) { return team == Team::Blue ? a.y > b.y : a.y < b.y; });
-    return candidates[Random::Index(std::max<std::size_t>(candidates.size() / FrontFraction, 1))];
+    return candidates[Random::Index(std::max<std::size_t>(candidates.size() / CellsPerFrontCell, 1))];
 }
 
 } // namespace Tavrin::AI
