@@ -17,6 +17,10 @@ using namespace Engine;
 
 namespace {
 
+// The button's picture: three bars, one above another.
+constexpr int MenuBars = 3;
+constexpr float MenuBarPitch = 18;
+
 std::string BuildStamp() {
     constexpr std::size_t ShownOfId = 8;
     const Device& device = Platform::Get().device;
@@ -40,10 +44,10 @@ void SettingsUI::BuildMenuButton(SceneObject& canvas) {
             {.anchors = Anchor::TopRight, .at = {-62, -52}, .size = {88, 88}, .color = {0.18f, 0.2f, 0.27f, 0.95f}})
             .Owner();
     button.Add<Button>().OnClick.Subscribe(this, &SettingsUI::Open);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < MenuBars; ++i) {
         UiKit::CreateImage(button, fmt::format("Bar{}", i),
                            {.anchors = Center,
-                            .at = {0, 18 - 18 * i},
+                            .at = {0, MenuBarPitch * static_cast<float>(1 - i)},
                             .size = {46, 8},
                             .color = {0.85f, 0.88f, 0.95f, 1},
                             .catchesPointer = false});

@@ -14,6 +14,9 @@ using Core::CommunityService;
 
 namespace {
 
+constexpr float FirstMemberY = -105;
+constexpr float MemberPitch = 62;
+
 std::string WeekLine(const CommunityService::GuildInfo& info) {
     std::string line = fmt::format("THIS WEEK: {} RANKED MATCHES   ·   YOURS: {}", info.total, info.myContrib);
     if (info.myContrib < info.minContrib)
@@ -87,7 +90,7 @@ GuildHomeGroup::ContestRow GuildHomeGroup::BuildContestRow(const MenuLayout& lis
 }
 
 GuildHomeGroup::MemberRow GuildHomeGroup::BuildMemberRow(const MenuLayout& layout, std::size_t index) {
-    const float y = -105 - 62 * static_cast<float>(index);
+    const float y = FirstMemberY - MemberPitch * static_cast<float>(index);
     MemberRow row;
     row.left = layout.Text(fmt::format("MemberL{}", index), "",
                            {.at = {-170, y}, .size = {520, 44}, .font = 28, .align = TextAlign::Left});

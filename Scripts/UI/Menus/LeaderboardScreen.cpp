@@ -15,6 +15,8 @@ using namespace Core;
 namespace {
 
 // The status line lies across the middle of the list. While the list reaches that far, it stands above the title.
+constexpr float FirstRowY = 430;
+constexpr float RowPitch = 82;
 constexpr std::size_t RowUnderStatus = 5;
 constexpr float StatusYAboveTitle = 672;
 
@@ -56,7 +58,7 @@ void LeaderboardScreen::AddLeaderboardSearch(const MenuLayout& layout) {
 }
 
 LeaderboardScreen::BoardRow LeaderboardScreen::BuildRow(const MenuLayout& layout, std::size_t index) {
-    const float y = 430 - 82 * static_cast<float>(index);
+    const float y = FirstRowY - RowPitch * static_cast<float>(index);
     BoardRow row;
     row.left = layout.Text(fmt::format("RowL{}", index), "",
                            {.at = {-160, y}, .size = {560, 55}, .font = 34, .align = TextAlign::Left, .shadow = 3});
