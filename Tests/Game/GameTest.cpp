@@ -18,6 +18,14 @@ void GameTest::LaunchPractice() {
     Tap("PlayButton");
 }
 
+void GameTest::LaunchTowerPractice(bool tutorialDone) {
+    Data::PlayerProfile profile;
+    profile.deck = profile.unlockedCards = {"Cannon Tower", "Gun Tower", "Shotgun Tower", "Hornet Tower", "Flak Tower"};
+    profile.tutorialDone = tutorialDone;
+    StoreProfile(profile);
+    LaunchPractice();
+}
+
 void GameTest::AwaitMatch() {
     ASSERT_TRUE(host.RunUntil([] { return Referee().IsPlaying(); }, 10));
 }

@@ -13,6 +13,8 @@ protected:
     void Launch();
     // From a fresh start to the countdown of a practice match.
     void LaunchPractice();
+    // The same, with a stored deck of five towers that cost 3 or 4.
+    void LaunchTowerPractice(bool tutorialDone = true);
     // Waits the countdown out.
     void AwaitMatch();
     // Gives the device a stored profile. Call it before the launch.

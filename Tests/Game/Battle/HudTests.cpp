@@ -13,12 +13,7 @@ using namespace Engine;
 class Hud : public GameTest {
 protected:
     void SetUp() override {
-        Data::PlayerProfile profile;
-        profile.deck =
-            profile.unlockedCards = {"Cannon Tower", "Gun Tower", "Shotgun Tower", "Hornet Tower", "Flak Tower"};
-        profile.tutorialDone = true;
-        StoreProfile(profile);
-        LaunchPractice();
+        LaunchTowerPractice();
         Player(Team::Red).Owner().Get<AI::AIController>()->SetEnabled(false);
     }
 

@@ -18,12 +18,7 @@ using Action = PointerEvent::Action;
 class Match : public GameTest {
 protected:
     void Begin(bool tutorialDone = true) {
-        Data::PlayerProfile profile;
-        profile.deck =
-            profile.unlockedCards = {"Cannon Tower", "Gun Tower", "Shotgun Tower", "Hornet Tower", "Flak Tower"};
-        profile.tutorialDone = tutorialDone;
-        StoreProfile(profile);
-        LaunchPractice();
+        LaunchTowerPractice(tutorialDone);
         coinsAtStart = Profile().coins;
     }
 
