@@ -11,6 +11,8 @@
 
 #include <fmt/core.h>
 
+#include <limits>
+
 namespace Tavrin::Core {
 
 using namespace Engine;
@@ -43,9 +45,12 @@ struct ReportPayload {
     }
 };
 
+// Stands for a rating that the answer left out: taking it as 0 would wipe out the player's rating.
+constexpr int NoRating = std::numeric_limits<int>::min();
+
 struct ReportResponse {
     bool ok = false;
-    int elo = 0;
+    int elo = NoRating;
     int delta = 0;
 
     void Describe(JsonFields& field) {
@@ -128,7 +133,7 @@ bool ResultReport::IsSameAccount() const {
 
 void ResultReport::TakeServersRating(const std::string& answerBody) const {
     const auto answer = Json::Read<ReportResponse>(answerBody);
-    if (!answer || !answer->ok) {
+    if (!answer || !answer->ok || answer->elo == NoRating) {
         Show(0, oldElo);
         return;
     }

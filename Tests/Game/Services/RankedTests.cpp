@@ -181,6 +181,7 @@ TEST_F(RankedTest, TheBackendsAnswerDecidesWhoRatesTheMatch) {
         {200, R"({"ok":true,"elo":1e99,"delta":-1e99})", INT_MAX,
          "PROMOTED TO GRANDMASTER!\nELO -2147483648   →   2147483647   ·   GRANDMASTER"},
         {200, R"({"ok":false,"elo":1040})", 1000, Unchanged},
+        {200, R"({"ok":true,"delta":9})", 1000, Unchanged},
         {200, "<html>", 1000, Unchanged},
         {403, "", 1000, Unchanged},
         {503, "", 1016, EvenWin},
