@@ -4,6 +4,8 @@
 #include "Engine/Foundation/Rect.h"
 #include "Engine/Scene/Component.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace Tavrin::Engine {
@@ -14,10 +16,13 @@ struct Shape {
     Vec2 halfSize{0, 0};
     float radius = 0.0f;
 
+    // Axis by axis with std::abs and std::max, which compile to arithmetic without jumps: the broad phase calls this
+    // for every neighbour of every collider.
     bool Overlaps(const Shape& other) const {
-        const Vec2 gap = glm::max(glm::abs(centre - other.centre) - halfSize - other.halfSize, 0.0f);
+        const float gapX = std::max(std::abs(centre.x - other.centre.x) - halfSize.x - other.halfSize.x, 0.0f);
+        const float gapY = std::max(std::abs(centre.y - other.centre.y) - halfSize.y - other.halfSize.y, 0.0f);
         const float reach = radius + other.radius;
-        return glm::dot(gap, gap) <= reach * reach;
+        return gapX * gapX + gapY * gapY <= reach * reach;
     }
 };
 
