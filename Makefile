@@ -46,7 +46,7 @@ FUZZ_TARGETS := server-requests:ServerRequests profile:Profile preferences:Prefe
 soak: build/check/build.ninja
 	@$(INSTALL) build test soak
 	@test -f build/soak/build.ninja || cmake --preset soak
-	cmake --build --preset soak
+	cmake --build --preset soak --target $(foreach target,$(FUZZ_TARGETS),fuzz-$(firstword $(subst :, ,$(target))))
 	@for target in $(FUZZ_TARGETS); do \
 		name=$${target%%:*}; seeds=$${target##*:}; mkdir -p build/soak/corpus/$$seeds; \
 		echo "fuzz-$$name for $(SOAK_SECONDS) s"; \
