@@ -32,12 +32,12 @@ public:
         if (request.jsonBody) {
             // The backend is sent one header of ours and none of libcurl's own: neither "Accept: */*" nor, for a large
             // body, "Expect: 100-continue", which would hold the body back for a second from a server that ignores it.
+            curl_slist* list = nullptr;
             for (const char* header : {"Content-Type: application/json", "Accept:", "Expect:"}) {
-                if (curl_slist* longer = curl_slist_append(headers.get(), header)) {
-                    (void)headers.release();
-                    headers.reset(longer);
-                }
+                if (curl_slist* longer = curl_slist_append(list, header))
+                    list = longer;
             }
+            headers.reset(list);
             Set(CURLOPT_HTTPHEADER, headers.get());
             Set(CURLOPT_POSTFIELDSIZE, static_cast<long>(request.jsonBody->size()));
             Set(CURLOPT_COPYPOSTFIELDS, request.jsonBody->data());
