@@ -14,9 +14,9 @@ using namespace Core;
 
 namespace {
 
-// The status line lies across the middle of the list. While the list reaches that far, it stands above the title.
 constexpr float FirstRowY = 430;
 constexpr float RowPitch = 82;
+// The status line lies across the middle of the list. While the list reaches that far, it stands above the title.
 constexpr std::size_t RowUnderStatus = 5;
 constexpr float StatusYAboveTitle = 672;
 
