@@ -89,10 +89,24 @@ std::optional<Cell> AIController::FindPlacement(const Data::CardData& card) {
     if (Random::Value() < placementRandomness)
         return candidates[Random::Index(candidates.size())];
 
-    // Stable, so that a seed replays the same with every standard library.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [team](Cell a, Cell b) { return team == Team::Blue ? a.y > b.y : a.y < b.y; });
-    return candidates[Random::Index(std::max<std::size_t>(candidates.size() / CellsPerFrontCell, 1))];
+    return FrontCell(team, Random::Index(std::max<std::size_t>(candidates.size() / CellsPerFrontCell, 1)));
+}
+
+// The candidate at `place` when they are taken row by row from the one nearest the opponent, each row in the order
+// gathered: what a stable sort by row would put there. It is counted out rather than sorted for, because GCC 12 at -O3
+// corrupts an element when it stable-sorts these vectors, and the optimised game must choose as the tested one does.
+Cell AIController::FrontCell(Team team, std::size_t place) const {
+    const auto [low, high] =
+        std::minmax_element(candidates.begin(), candidates.end(), [](Cell a, Cell b) { return a.y < b.y; });
+    const int step = team == Team::Blue ? -1 : 1;
+    const int last = team == Team::Blue ? low->y : high->y;
+    for (int row = team == Team::Blue ? high->y : low->y; row != last + step; row += step) {
+        for (const Cell& cell : candidates) {
+            if (cell.y == row && place-- == 0)
+                return cell;
+        }
+    }
+    return candidates.front(); // not reached: `place` is below the count
 }
 
 } // namespace Tavrin::AI

@@ -27,6 +27,7 @@ private:
     void TryPlayBestCard();
     Data::Card PickCard() const;
     std::optional<Core::Cell> FindPlacement(const Data::CardData& card);
+    Core::Cell FrontCell(Core::Team team, std::size_t place) const;
 
     Engine::Handle<Core::PlayerController> player;
     Engine::Handle<Core::GameManager> gameManager;

@@ -3,10 +3,33 @@
 #include "Scripts/Core/Match/MatchTeardown.h"
 #include "Tests/Game/GameTest.h"
 
+#include <array>
+#include <string_view>
+
 namespace Tavrin::Tests {
 
 using namespace Core;
 using namespace Engine;
+
+namespace {
+
+// The board at the end of each map's seeded match, as the sanitized and the optimised build both play it. A change of
+// the rules may change these on purpose; a change in one build alone means that the two play different games.
+constexpr auto EndingBoards = std::to_array<std::uint64_t>(
+    {8153063516399328645u, 12644787581868275241u, 183681528822014105u, 9629091413732971103u, 8096872466845440085u,
+     18229484326298811347u, 8107937062592415885u, 6196945065304128395u});
+
+// A 64-bit FNV-1a hash.
+std::uint64_t Fingerprint(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037u;
+    for (const char letter : text) {
+        hash ^= static_cast<unsigned char>(letter);
+        hash *= 1099511628211u;
+    }
+    return hash;
+}
+
+} // namespace
 
 class ComputerMatch : public GameTest, public testing::WithParamInterface<int> {
 protected:
@@ -83,6 +106,8 @@ TEST_P(ComputerMatch, RunsToItsEndWithHonestCountsAndReplaysFromItsSeed) {
     Profile() = {};
     LaunchWith(seed);
     EXPECT_EQ(PlayToTheEnd(), first);
+    EXPECT_EQ(Fingerprint(first), EndingBoards[static_cast<std::size_t>(GetParam())])
+        << "the match on map " << GetParam() << " ended otherwise than the one that both builds play";
     EXPECT_THAT(host.recorder.complaints, testing::IsEmpty());
 }
 
