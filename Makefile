@@ -30,12 +30,15 @@ web: build/release/build.ninja build/web/build.ninja
 	cmake --build --preset release --target resources
 	cmake --build --preset web
 
-# The tests of the real window and the real page drive the optimised programs.
+# Every case runs twice: under the sanitizers, and against the optimised build that players run, as a fault may show
+# in only one of them. The tests of the real window and the real page drive the optimised programs.
 test: build web build/check/build.ninja
 	@$(INSTALL) build test
 	@clang-format --dry-run --Werror $(SOURCES)
 	cmake --build --preset check
 	ctest --preset check --parallel $(JOBS)
+	cmake --build --preset release --target test-programs
+	ctest --preset release --parallel $(JOBS)
 
 # Each fuzz target under the coverage-guided fuzzer for SOAK_SECONDS, growing its corpus in build/soak/corpus; what it
 # finds is left in build/soak as crash-* or timeout-* and stops the run. Then the profile is saved by a process that is
@@ -81,6 +84,8 @@ build/web/build.ninja:
 	@$(INSTALL) build web
 	emcmake cmake --preset web
 
-build/%/build.ninja:
+# Configured again when the presets change, so that an older build folder takes up new settings.
+build/%/build.ninja: CMakePresets.json
 	@$(INSTALL) build
 	cmake --preset $*
+	@touch $@
