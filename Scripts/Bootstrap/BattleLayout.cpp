@@ -56,7 +56,7 @@ void GameBootstrap::BuildUI() {
     countdownText->Owner().SetActive(false);
     canvas.Add<SettingsUI>().Build(frame, gameManager.Get(), Team::Blue);
     tutorialUI = canvas.Add<TutorialUI>();
-    tutorialUI->Build(canvas);
+    tutorialUI->Build(frame);
     metaScreens = canvas.Add<MetaScreens>();
     metaScreens->Build(canvas, *profile, humanCollection, Callback(this, &GameBootstrap::OnPlayPressed),
                        Callback(this, &GameBootstrap::OnPlayRankedPressed));

@@ -11,13 +11,16 @@ using namespace Engine;
 namespace {
 
 constexpr float LastHintSeconds = 7.0f;
+// Just above Blue's home rows, which the camera leaves at most 433 reference pixels below the middle on a 9:16 screen
+// and further down on taller ones, so the zone that the hints point at stays in view.
+constexpr Vec2 HintAt{0, -300};
 
 } // namespace
 
-void TutorialUI::Build(SceneObject& canvas) {
+void TutorialUI::Build(SceneObject& safeArea) {
     hintPanel = UiKit::CreatePanel(
-        canvas, "TutorialHint",
-        {.at = {0, -560}, .size = {920, 160}, .color = {0.07f, 0.08f, 0.12f, 0.97f}, .catchesPointer = false});
+        safeArea, "TutorialHint",
+        {.at = HintAt, .size = {920, 160}, .color = {0.07f, 0.08f, 0.12f, 0.97f}, .catchesPointer = false});
     hintText =
         UiKit::CreateText(hintPanel->Owner(), "Text", "",
                           {.size = {880, 150}, .font = 34, .color = UiKit::Gold, .shadow = 3, .shrinksToFit = true});
@@ -37,7 +40,6 @@ void TutorialUI::Begin(Data::PlayerProfile& playerProfile, CardHandUI& handUI, C
 
 void TutorialUI::Show(std::string message) {
     hintText->content = std::move(message);
-    hintPanel->Owner().MoveToFront();
     hintPanel->Owner().SetActive(true);
 }
 

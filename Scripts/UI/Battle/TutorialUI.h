@@ -11,7 +11,9 @@ namespace Tavrin::UI {
 // the last hint has had its time, so one that is left early starts again with the next practice match.
 class TutorialUI final : public Engine::Component {
 public:
-    void Build(Engine::SceneObject& canvas);
+    // The hint keeps the place that it is built in: over the battle's bars, and under all that opens over the battle.
+    // The settings overlay comes to the front as it opens; the game-over panel and the menus lie after the safe area.
+    void Build(Engine::SceneObject& safeArea);
     void Begin(Data::PlayerProfile& playerProfile, CardHandUI& handUI, Core::CardHand* hand);
 
 private:
