@@ -16,9 +16,19 @@ SafeAreaFrame& SafeAreaFrame::Create(SceneObject& canvas) {
     auto& frame = UiKit::CreateGroup(canvas, "SafeArea").Add<SafeAreaFrame>();
     frame.topBleed = CreateBar(canvas, "TopBleed");
     frame.bottomBleed = CreateBar(canvas, "BottomBleed");
-    frame.Fit();
-    Screen::OnResized().Subscribe(&frame, &SafeAreaFrame::Fit);
+    frame.Follow();
     return frame;
+}
+
+SafeAreaFrame& SafeAreaFrame::CreateInside(SceneObject& fullScreen) {
+    auto& frame = UiKit::CreateGroup(fullScreen, "SafeArea").Add<SafeAreaFrame>();
+    frame.Follow();
+    return frame;
+}
+
+void SafeAreaFrame::Follow() {
+    Fit();
+    Screen::OnResized().Subscribe(this, &SafeAreaFrame::Fit);
 }
 
 SceneObject& SafeAreaFrame::CreateBar(SceneObject& parent, std::string name, Anchors anchors, Vec2 at, Vec2 size) {
@@ -38,10 +48,14 @@ void SafeAreaFrame::KeepInside(SceneObject& child, float width) {
 void SafeAreaFrame::Fit() {
     const Anchors safe{Screen::SafeArea().min / Screen::Size(), Screen::SafeArea().max / Screen::Size()};
     const LayoutRect& rect = UiKit::SetRect(Owner(), safe, {0, 0}, {0, 0});
-    UiKit::SetRect(*topBleed, {{0, safe.max.y}, {1, 1}}, {0, 0}, {0, 0});
-    UiKit::SetRect(*bottomBleed, {{0, 0}, {1, safe.min.y}}, {0, 0}, {0, 0});
-    topBleed->SetActive(safe.max.y < 1.0f);
-    bottomBleed->SetActive(safe.min.y > 0.0f);
+    if (topBleed) {
+        UiKit::SetRect(*topBleed, {{0, safe.max.y}, {1, 1}}, {0, 0}, {0, 0});
+        topBleed->SetActive(safe.max.y < 1.0f);
+    }
+    if (bottomBleed) {
+        UiKit::SetRect(*bottomBleed, {{0, 0}, {1, safe.min.y}}, {0, 0}, {0, 0});
+        bottomBleed->SetActive(safe.min.y > 0.0f);
+    }
     if (wideChild)
         wideChild->transform.scale = Vec2(std::min(1.0f, rect.Resolve().ReferenceSize().x / wideChildWidth));
 }

@@ -4,8 +4,8 @@
 
 namespace Tavrin::UI {
 
-// The rectangle that holds the battle's bars clear of notches and system bars, and the two strips that continue the
-// bars under them. It follows the screen when that changes.
+// The rectangle that holds the battle's bars, and the menus' widgets, clear of notches and system bars. In the battle
+// two strips continue the bars under them. It follows the screen when that changes.
 class SafeAreaFrame final : public Engine::Component {
 public:
     // Fractions of the screen's height.
@@ -18,6 +18,8 @@ public:
 
     static Insets GetSafeAreaInsets();
     static SafeAreaFrame& Create(Engine::SceneObject& canvas);
+    // Without the strips, for an element that covers the whole screen itself, such as a menu's root.
+    static SafeAreaFrame& CreateInside(Engine::SceneObject& fullScreen);
     // A dark band that keeps taps off the board, but lets a drag pan it.
     static Engine::SceneObject& CreateBar(Engine::SceneObject& parent, std::string name, Anchors anchors = {},
                                           Engine::Vec2 at = {0, 0}, Engine::Vec2 size = {0, 0});
@@ -26,6 +28,7 @@ public:
     void KeepInside(Engine::SceneObject& child, float width);
 
 private:
+    void Follow();
     void Fit();
 
     Engine::Handle<Engine::SceneObject> topBleed;

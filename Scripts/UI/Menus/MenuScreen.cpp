@@ -1,6 +1,7 @@
 #include "Scripts/UI/Menus/MenuScreen.h"
 
 #include "Engine/Graphics/Resources.h"
+#include "Scripts/UI/Battle/SafeAreaFrame.h"
 
 namespace Tavrin::UI {
 
@@ -18,22 +19,28 @@ void MenuScreen::Hide() {
 }
 
 MenuLayout MenuScreen::FullscreenRoot(SceneObject& canvas, std::string name, float dim) {
-    const MenuLayout layout = CreateRoot(canvas, std::move(name), {0.05f, 0.06f, 0.09f, dim});
+    CreateRoot(canvas, std::move(name), {0.05f, 0.06f, 0.09f, dim});
     if (const Sprite* arena = dim >= 1.0f ? Resources::LoadSprite("Art/bg/arena_bg") : nullptr)
         UiKit::CreateImage(
             *root, "BG",
             {.anchors = Anchor::Stretch, .color = {0.45f, 0.48f, 0.55f, 1}, .sprite = arena, .catchesPointer = false});
-    return layout;
+    return CreateContent();
 }
 
 MenuLayout MenuScreen::OverlayRoot(SceneObject& canvas, std::string name, float dim) {
-    return CreateRoot(canvas, std::move(name), UiKit::Veil.WithAlpha(dim));
+    CreateRoot(canvas, std::move(name), UiKit::Veil.WithAlpha(dim));
+    return CreateContent();
 }
 
-MenuLayout MenuScreen::CreateRoot(SceneObject& canvas, std::string name, Color color) {
+void MenuScreen::CreateRoot(SceneObject& canvas, std::string name, Color color) {
     root = UiKit::CreateImage(canvas, std::move(name), {.anchors = Anchor::Stretch, .color = color}).Owner();
     root->SetActive(false);
-    return MenuLayout(*root);
+}
+
+// The root's colour and picture reach under notches and system bars; the widgets stay clear of them.
+MenuLayout MenuScreen::CreateContent() {
+    content = SafeAreaFrame::CreateInside(*root).Owner();
+    return MenuLayout(*content);
 }
 
 void MenuScreen::AddBackButton(float y, float height) {
@@ -41,9 +48,9 @@ void MenuScreen::AddBackButton(float y, float height) {
 }
 
 void MenuScreen::AddBackButton(float y, MenuLayout::Action onBackPressed, float height) {
-    MenuLayout(*root).Button("CloseButton", "BACK",
-                             {.at = {0, y}, .size = {340, height}, .font = 40, .color = UiKit::Slate},
-                             std::move(onBackPressed));
+    MenuLayout(*content).Button("CloseButton", "BACK",
+                                {.at = {0, y}, .size = {340, height}, .font = 40, .color = UiKit::Slate},
+                                std::move(onBackPressed));
 }
 
 } // namespace Tavrin::UI

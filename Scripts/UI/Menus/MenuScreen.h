@@ -28,7 +28,7 @@ public:
 protected:
     // A screen's builder begins with one of these two. The root starts hidden, and takes every press that misses the
     // screen's widgets. At a `dim` of 1 the arena's picture stands behind the screen; below that the battle shows
-    // through.
+    // through. The layout that they return fills the screen's safe area.
     MenuLayout FullscreenRoot(Engine::SceneObject& canvas, std::string name, float dim);
     MenuLayout OverlayRoot(Engine::SceneObject& canvas, std::string name, float dim);
 
@@ -43,10 +43,12 @@ private:
     virtual void OnShown() {}
     virtual void OnHidden() {}
 
-    MenuLayout CreateRoot(Engine::SceneObject& canvas, std::string name, Engine::Color color);
+    void CreateRoot(Engine::SceneObject& canvas, std::string name, Engine::Color color);
+    MenuLayout CreateContent();
     void OnBackPressed() { menus.ShowHome(); }
 
     Engine::Handle<Engine::SceneObject> root;
+    Engine::Handle<Engine::SceneObject> content;
 };
 
 } // namespace Tavrin::UI

@@ -1,3 +1,4 @@
+#include "Engine/Ui/Image.h"
 #include "Scripts/Core/Services/AccountService.h"
 #include "Scripts/Data/CardNames.h"
 #include "Scripts/Data/Quests.h"
@@ -11,6 +12,38 @@ namespace {
 
 using namespace Engine;
 
+// A sentence for every widget of a screen that reaches above or below its safe area, into a notch or a system bar.
+// Only the root and its picture are meant to go there. What a mask cuts off is not looked at.
+void CollectOutsideSafeArea(const SceneObject& object, std::vector<std::string>& found) {
+    if (!object.IsActive())
+        return;
+    const LayoutRect* rect = object.Get<LayoutRect>();
+    const Text* text = object.Get<Text>();
+    const Image* image = object.Get<Image>();
+    const bool shows = (text && !text->content.empty()) || (image && image->color.a > 0);
+    if (rect && shows) {
+        const Rect area = rect->Resolve().rect;
+        const Rect safe = Screen::SafeArea();
+        constexpr float Rounding = 0.01f;
+        if (area.min.y < safe.min.y - Rounding || area.max.y > safe.max.y + Rounding)
+            found.push_back(fmt::format("{} spans {:.0f} to {:.0f} px, the safe area {:.0f} to {:.0f}", object.name,
+                                        area.min.y, area.max.y, safe.min.y, safe.max.y));
+    }
+    if (rect && rect->masksChildren)
+        return;
+    for (const auto& child : object.Children())
+        CollectOutsideSafeArea(*child, found);
+}
+
+std::vector<std::string> OutsideSafeArea(const SceneObject& screen) {
+    std::vector<std::string> found;
+    for (const auto& child : screen.Children()) {
+        if (child->name != "BG")
+            CollectOutsideSafeArea(*child, found);
+    }
+    return found;
+}
+
 // Tours the menus on one display and checks that every text fits. With TAVRIN_SCREENSHOTS set it also saves a picture
 // at every stop.
 class MenuFit : public MenuTest, public testing::WithParamInterface<Display> {
@@ -19,6 +52,7 @@ protected:
 
     void Inspect(const std::string& stop) {
         EXPECT_EQ(MisplacedTexts(Find(OpenScreens().back())), Texts{}) << stop;
+        EXPECT_EQ(OutsideSafeArea(Find(OpenScreens().back())), Texts{}) << stop;
         Screenshot(std::string(GetParam().name) + "-" + stop);
     }
 
@@ -133,6 +167,40 @@ TEST_P(MenuFit, TheLongestNumbersAndMessagesFit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(On, MenuFit, testing::ValuesIn(Displays), Display::NameOf);
+
+// Every screen of the menus on a phone whose notch reaches 47 px into the top of the screen.
+class NotchedMenus : public MenuTest {
+protected:
+    NotchedMenus() { host.window = {.size = {412, 915}, .insets = {.top = 47}}; }
+
+    void ExpectClear(const std::string& screen) {
+        ASSERT_EQ(OpenScreens().back(), screen);
+        EXPECT_EQ(OutsideSafeArea(Find(screen)), Texts{});
+    }
+};
+
+TEST_F(NotchedMenus, KeepEveryWidgetBelowTheNotch) {
+    Launch();
+    ExpectClear("LoginScreen");
+    Tap("GuestButton");
+    ExpectClear("HomeScreen");
+    EXPECT_LE(RectOf("CoinsChip").max.y, 915 - 47);
+
+    const std::pair<const char*, const char*> destinations[] = {
+        {"PacksButton", "ShopScreen"},        {"DeckButton", "DeckScreen"},    {"QuestsButton", "QuestsScreen"},
+        {"TrophyButton", "TrophyScreen"},     {"GuildButton", "GuildScreen"},  {"FriendsButton", "FriendsScreen"},
+        {"BoardButton", "LeaderboardScreen"}, {"RankedButton", "LobbyScreen"},
+    };
+    for (const auto& [button, screen] : destinations) {
+        Tap(button);
+        ExpectClear(screen);
+        Tap(std::string(screen) + (std::string_view(screen) == "LobbyScreen" ? "/CancelButton" : "/CloseButton"));
+        ASSERT_EQ(OpenScreens().back(), "HomeScreen") << "back from " << screen;
+    }
+    Tap("DeckButton");
+    Tap("Row_Tank");
+    ExpectClear("CardInfoScreen");
+}
 
 } // namespace
 
