@@ -62,6 +62,7 @@ protected:
         const auto over = DrawnAt(cover);
         ASSERT_TRUE(hint && over) << cover;
         EXPECT_LT(*hint, *over) << "the hint is drawn over " << cover;
+        Screenshot("tutorial-under-" + std::string(cover.substr(0, cover.find('/'))));
     }
 };
 
@@ -83,7 +84,7 @@ TEST_F(TutorialHint, LeavesEveryHomeRowInViewFromTheShortestPhoneToTheTallest) {
     }
 }
 
-TEST_F(TutorialHint, LiesUnderTheSettingsAndTheEndOfTheMatch) {
+TEST_F(TutorialHint, LiesUnderTheSettingsTheEndOfTheMatchAndTheAdvertisement) {
     BeginOn({});
     Tap("SettingsButton");
     ExpectHintUnder("SettingsPanel");
@@ -92,6 +93,8 @@ TEST_F(TutorialHint, LiesUnderTheSettingsAndTheEndOfTheMatch) {
     PaintBoard(Core::Team::Blue);
     ASSERT_TRUE(host.RunUntil([] { return IsShown("GameOverPanel"); }, 2));
     ExpectHintUnder("GameOverPanel");
+    Tap("DoubleButton");
+    ExpectHintUnder("AdOverlay/BG");
 }
 
 } // namespace
