@@ -82,12 +82,24 @@ std::optional<std::string> FailureOf(const HttpResponse& response, const AuthRes
     return answer.ok || answer.error.empty() ? "Bad server response." : answer.error;
 }
 
-// An account without a cloud copy takes the local progress, since saving uploads it.
-void AdoptCloudCopy(const AuthResponse& answer) {
-    Data::PlayerProfile& profile = ProfileService::ReplaceFromJson(answer.profile);
-    if (answer.profile.empty() || !answer.name.empty())
+// An account without a cloud copy takes the local progress, and so does the account whose newer copy is still on the
+// device alone; saving uploads it.
+void AdoptCloudCopy(const AuthResponse& answer, bool keepLocal) {
+    Data::PlayerProfile& profile = keepLocal ? ProfileService::Load() : ProfileService::ReplaceFromJson(answer.profile);
+    if (keepLocal || !answer.name.empty())
         profile.displayName = answer.name;
     ProfileService::Save(profile);
+}
+
+// An account without a name cannot be told from another, so its copy is not remembered for it.
+void RememberUnsent(const std::string& accountName) {
+    if (Preferences::GetString(AccountService::UnsentKey) == accountName)
+        return;
+    if (accountName.empty())
+        Preferences::Delete(AccountService::UnsentKey);
+    else
+        Preferences::SetString(AccountService::UnsentKey, accountName);
+    Preferences::Flush();
 }
 
 } // namespace
@@ -120,9 +132,15 @@ bool AccountService::IsSignedIn() {
 void AccountService::Initialize() {
     if (std::exchange(initialized, true))
         return;
-    if (ProfileService::WasUnreadable() && IsSignedIn())
-        SignOut();
+    if (ProfileService::WasUnreadable()) {
+        // The progress that was left unsent went with the file.
+        RememberUnsent("");
+        if (IsSignedIn())
+            SignOut();
+    }
     ProfileService::OnSaved.Subscribe(HandleProfileSaved);
+    Backend::OnReached.Subscribe(SendUnsentCopy);
+    SendUnsentCopy();
 }
 
 void AccountService::ChooseGuest() {
@@ -191,7 +209,7 @@ Routine AccountService::SendAuth(std::string url, std::string body, std::string 
     Preferences::SetString(SessionKey, answer.session);
     Preferences::SetString(NameKey, answer.name);
     Preferences::Flush();
-    AdoptCloudCopy(answer);
+    AdoptCloudCopy(answer, answer.profile.empty() || HasUnsentCopy(answer.name));
     OnSignInFinished.Raise(true, answer.name);
 }
 
@@ -199,12 +217,24 @@ void AccountService::HandleProfileSaved(const Data::PlayerProfile& profile) {
     const auto url = Backend::ApiUrl("profile.php");
     if (!url || !IsSignedIn())
         return;
+    RememberUnsent(DisplayName());
     waitingUpload = Json::Write(SavePayload{Session(), Json::Write(profile)});
     if (!uploading)
         PersistentRunner::Run(RunnerName, FireAndForget(*url));
 }
 
-// Sends the waiting copy, and then whichever copy has come to wait in the meantime. Nothing is retried.
+// The device's profile is the newest copy, so that is what goes, under the session of now.
+void AccountService::SendUnsentCopy() {
+    if (!uploading && IsSignedIn() && HasUnsentCopy(DisplayName()))
+        HandleProfileSaved(ProfileService::Load());
+}
+
+bool AccountService::HasUnsentCopy(const std::string& accountName) {
+    return !accountName.empty() && Preferences::GetString(UnsentKey) == accountName;
+}
+
+// Sends the waiting copy, and then whichever copy has come to wait in the meantime. A failure leaves the newest copy
+// remembered as unsent, for a later try.
 Routine AccountService::FireAndForget(std::string url) {
     uploading = true;
     while (waitingUpload) {
@@ -212,6 +242,8 @@ Routine AccountService::FireAndForget(std::string url) {
         const HttpResponse response = co_await Backend::Post(url, body, UploadTimeout);
         if (!response.IsSuccess())
             Log::Warning("Cloud save failed: {}", response.ErrorText());
+        else if (!waitingUpload)
+            RememberUnsent("");
     }
     uploading = false;
 }

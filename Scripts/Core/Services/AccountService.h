@@ -11,12 +11,17 @@
 namespace Tavrin::Core {
 
 // Remembers how the player entered the game, signs in and out, and keeps the cloud copy of the profile: it adopts that
-// copy at sign-in, and uploads the profile after every save while the player is signed in.
+// copy at sign-in, and uploads the profile after every save while the player is signed in. A copy that the backend has
+// not taken is remembered across restarts and sent again at the next start and whenever the backend answers again;
+// signing in to its account sends it instead of adopting the older cloud copy.
 class AccountService {
 public:
     static constexpr const char* ModeKey = "tv_mode";
     static constexpr const char* SessionKey = "tv_session";
     static constexpr const char* NameKey = "tv_name";
+    // The name of the account whose newest copy the backend has not confirmed yet; absent when it has. It outlives a
+    // sign-out, since the progress stays on the device and belongs to that account.
+    static constexpr const char* UnsentKey = "tv_unsent";
 
     // A deployment setting, for the page that hosts a browser build.
     static std::string GoogleClientId();
@@ -30,7 +35,7 @@ public:
     static bool IsSignedIn();
 
     // Acts once in a process. Signs out a player whose stored profile was unreadable, so that the fresh one cannot
-    // replace the cloud copy; signing in again brings that copy back.
+    // replace the cloud copy; signing in again brings that copy back. Otherwise sends a copy left unsent.
     static void Initialize();
 
     static void ChooseGuest();
@@ -49,6 +54,8 @@ private:
     static Engine::Routine EmailAuthRequest(std::string email, std::string password);
     static Engine::Routine SendAuth(std::string url, std::string body, std::string mode);
     static void HandleProfileSaved(const Data::PlayerProfile& profile);
+    static void SendUnsentCopy();
+    static bool HasUnsentCopy(const std::string& accountName);
     static Engine::Routine FireAndForget(std::string url);
 
     static inline bool initialized = false;

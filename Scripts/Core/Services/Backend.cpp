@@ -11,8 +11,8 @@ std::optional<std::string> Backend::ApiUrl(std::string_view endpoint) {
     return Url::ResolveRooted(Platform::Get().device.DocumentUrl(), std::string("/api/").append(endpoint));
 }
 
-HttpExchange Backend::Post(const std::string& url, const std::string& jsonBody, float timeoutSeconds) {
-    return HttpExchange({.url = url, .jsonBody = jsonBody, .timeoutSeconds = timeoutSeconds});
+BackendExchange Backend::Post(const std::string& url, const std::string& jsonBody, float timeoutSeconds) {
+    return BackendExchange({.url = url, .jsonBody = jsonBody, .timeoutSeconds = timeoutSeconds});
 }
 
 } // namespace Tavrin::Core

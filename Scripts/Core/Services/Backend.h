@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Engine/Platform/HttpExchange.h"
+#include "Engine/Foundation/Event.h"
+#include "Scripts/Core/Services/BackendExchange.h"
 
 #include <optional>
 #include <string>
@@ -15,7 +16,10 @@ public:
     // Nothing when the game has no backend, and the caller has to take its offline branch.
     static std::optional<std::string> ApiUrl(std::string_view endpoint);
     // Sends at once; await the result. A time-out of 0 waits for ever.
-    static Engine::HttpExchange Post(const std::string& url, const std::string& jsonBody, float timeoutSeconds = 0);
+    static BackendExchange Post(const std::string& url, const std::string& jsonBody, float timeoutSeconds = 0);
+
+    // Raised whenever a request has succeeded, before its sender hears the answer.
+    static inline Engine::Event<> OnReached;
 };
 
 } // namespace Tavrin::Core

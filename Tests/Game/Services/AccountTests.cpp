@@ -1,10 +1,14 @@
 #include "Scripts/Core/Services/AuthBridge.h"
+#include "Scripts/Core/Services/LeaderboardService.h"
 #include "Tests/Game/Services/ServiceTest.h"
+
+#include <nlohmann/json.hpp>
 
 namespace Tavrin::Core {
 
 using namespace testing;
 using Data::ProfileService;
+using Engine::Preferences;
 
 class AccountTest : public ServiceTest {
 protected:
@@ -22,6 +26,35 @@ protected:
     static void SaveCoins(int coins) {
         Profile().coins = coins;
         ProfileService::Save(Profile());
+    }
+
+    // As an earlier run left it, signed in to the account.
+    static void StoreAccount(const std::string& account) {
+        Tests::BackendScript::StoreSession();
+        Preferences::SetString(AccountService::NameKey, account);
+        Preferences::Flush();
+    }
+
+    // The same, with a copy of the account's progress that the backend never took.
+    static void LeaveUnsent(const std::string& account) {
+        Preferences::SetString(AccountService::UnsentKey, account);
+        StoreAccount(account);
+    }
+
+    // What the next run will find; "" when nothing is left unsent.
+    std::string UnsentInFile() {
+        const auto stored = nlohmann::json::parse(host.storage.files["preferences.json"]);
+        for (const auto& entry : stored["entries"]) {
+            if (entry["key"] == AccountService::UnsentKey)
+                return entry["value"];
+        }
+        return "";
+    }
+
+    // A backend request of another kind, answered with `status`.
+    void AskForTheLeaderboard(int status) {
+        LeaderboardService::Fetch(NewScreen(), {});
+        backend.Answer(status, R"({"ok":true})");
     }
 
     std::vector<std::pair<bool, std::string>> outcomes;
@@ -111,6 +144,74 @@ TEST_F(AccountTest, OneUploadIsInFlightAndOnlyTheNewestWaits) {
     EXPECT_EQ(backend.RequestCount(), 3U);
 }
 
+TEST_F(AccountTest, ACopyLeftUnsentByAnEarlierRunGoesAtTheStart) {
+    host.storage.files["profile.json"] = R"({"coins":340})";
+    LeaveUnsent("Ada");
+    AccountService::Initialize();
+    ASSERT_EQ(backend.RequestCount(), 1U);
+    EXPECT_EQ(backend.LastUrl(), "https://arena.test/api/profile.php");
+    EXPECT_THAT(backend.LastBody(), AllOf(StartsWith(R"({"session":"token",)"), HasSubstr(R"(\"coins\":340,)")));
+    EXPECT_EQ(UnsentInFile(), "Ada");
+    backend.Answer(200, R"({"ok":true})");
+    EXPECT_EQ(UnsentInFile(), "");
+}
+
+TEST_F(AccountTest, AFailedCopyIsSentAgainOnceTheBackendAnswersAnotherRequest) {
+    StoreAccount("Ada");
+    AccountService::Initialize();
+    ASSERT_EQ(backend.RequestCount(), 0U);
+    SaveCoins(5);
+    backend.Answer(0);
+    SaveCoins(6);
+    backend.Answer(401, R"({"ok":false,"error":"sign in again"})");
+    EXPECT_EQ(UnsentInFile(), "Ada");
+
+    AskForTheLeaderboard(500);
+    EXPECT_EQ(backend.RequestCount(), 3U) << "a failure is no reason to try again";
+    AskForTheLeaderboard(200);
+    ASSERT_EQ(backend.RequestCount(), 5U);
+    EXPECT_THAT(backend.LastBody(), HasSubstr(R"(\"coins\":6,)"));
+    Hosts::ScriptedHttp::Exchange& retry = backend.Last();
+    AskForTheLeaderboard(200);
+    EXPECT_EQ(backend.RequestCount(), 6U) << "one upload at a time";
+
+    retry.Answer(200, R"({"ok":true})");
+    host.Step();
+    EXPECT_EQ(UnsentInFile(), "");
+    AskForTheLeaderboard(200);
+    EXPECT_EQ(backend.RequestCount(), 7U);
+}
+
+// The device holds one profile, whoever played it: signing in decides whose it is.
+TEST_F(AccountTest, SigningInSendsTheUnsentCopyOfThatAccountAndAdoptsAnyOtherAccountsCopy) {
+    // Signed out after saves that failed; a guest's play never reaches the cloud.
+    Preferences::SetString(AccountService::UnsentKey, "Ada");
+    AccountService::Initialize();
+    AccountService::ChooseGuest();
+    SaveCoins(340);
+    AskForTheLeaderboard(200);
+    EXPECT_EQ(backend.RequestCount(), 1U);
+
+    SignIn(200, R"({"ok":true,"session":"s1","name":"Ada","profile":"{\"coins\":300}"})");
+    EXPECT_EQ(StoredProfile().coins, 340);
+    EXPECT_EQ(StoredProfile().displayName, "Ada");
+    EXPECT_THAT(backend.LastBody(), AllOf(StartsWith(R"({"session":"s1",)"), HasSubstr(R"(\"coins\":340,)")));
+    backend.Answer(0);
+
+    AccountService::SignOut();
+    SignIn(200, R"({"ok":true,"session":"s2","name":"Bob","profile":"{\"coins\":77}"})");
+    EXPECT_EQ(StoredProfile().coins, 77);
+    EXPECT_THAT(backend.LastBody(), AllOf(StartsWith(R"({"session":"s2",)"), HasSubstr(R"(\"coins\":77,)")));
+    backend.Answer(0);
+    EXPECT_EQ(UnsentInFile(), "Bob");
+
+    AccountService::SignOut();
+    SignIn(200, R"({"ok":true,"session":"s3","name":"Ada","profile":"{\"coins\":300}"})");
+    EXPECT_EQ(StoredProfile().coins, 300) << "Bob's progress is not Ada's";
+    EXPECT_THAT(backend.LastBody(), AllOf(StartsWith(R"({"session":"s3",)"), HasSubstr(R"(\"coins\":300,)")));
+    EXPECT_THAT(outcomes, ElementsAre(Pair(true, "Ada"), Pair(true, "Bob"), Pair(true, "Ada")));
+}
+
 TEST_F(AccountTest, GuestsAndSignedOutPlayersUploadNothing) {
     AccountService::Initialize();
     backend.StoreSession();
@@ -127,13 +228,13 @@ TEST_F(AccountTest, GuestsAndSignedOutPlayersUploadNothing) {
 
 TEST_F(AccountTest, ADamagedProfileSignsThePlayerOutInsteadOfReachingTheCloud) {
     host.storage.files["profile.json"] = "{\"coins\":90";
-    backend.StoreSession();
+    LeaveUnsent("Ada");
     AccountService::Initialize();
     SaveCoins(250);
     EXPECT_FALSE(AccountService::HasChosenMode());
     EXPECT_EQ(backend.RequestCount(), 0U);
 
-    SignIn(200, R"({"ok":true,"session":"s","profile":"{\"coins\":9000}"})");
+    SignIn(200, R"({"ok":true,"session":"s","name":"Ada","profile":"{\"coins\":9000}"})");
     AccountService::Initialize();
     EXPECT_TRUE(AccountService::IsSignedIn());
     EXPECT_EQ(StoredProfile().coins, 9000);
