@@ -2,7 +2,12 @@
 
 #include "Scripts/Core/Services/AccountService.h"
 
+#include <SQLiteCpp/Database.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -39,6 +44,37 @@ void OnlineTest::SignIn(const std::string& email, const std::string& password) {
         << TextOf("LoginScreen/Status") << server.Log();
 }
 
+void OnlineTest::RunAsNewProcess(const std::function<void()>& run) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Leaves without the destructors, which would stop the parent's server.
+        int status = EXIT_FAILURE;
+        try {
+            run();
+            host.Stop();
+            status = HasFailure() ? EXIT_FAILURE : EXIT_SUCCESS;
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "the run ended with: %s\n", error.what());
+        }
+        std::fflush(nullptr);
+        _exit(status);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == EXIT_SUCCESS) << "the run failed\n" << server.Log();
+}
+
+void OnlineTest::WinPracticeMatch() {
+    Tap("PlayButton");
+    AwaitMatch();
+    PaintBoard(Core::Team::Blue);
+    ASSERT_TRUE(Await([] { return IsShown("GameOverPanel"); }));
+    Tap("HomeButton");
+    ASSERT_TRUE(Await([] { return IsShown("HomeScreen"); }));
+}
+
 bool OnlineTest::Await(const std::function<bool()>& condition, double seconds) {
     const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
     while (!condition()) {
@@ -65,6 +101,17 @@ OnlineTest::Json OnlineTest::Call(const std::string& endpoint, Json body) const 
     const HttpReply reply = server.Post("/api/" + endpoint, body.dump());
     EXPECT_LT(reply.status, 300) << endpoint << " " << reply.body;
     return Json::parse(reply.body);
+}
+
+OnlineTest::Json OnlineTest::CloudProfile(const std::string& email) const {
+    const std::string profile = SignInElsewhere(email).value("profile", "");
+    return profile.empty() ? Json::object() : Json::parse(profile);
+}
+
+void OnlineTest::LapseEverySession() {
+    server.Stop();
+    SQLite::Database(server.DatabaseFile(), SQLite::OPEN_READWRITE).exec("UPDATE sessions SET last_used = 0");
+    server.Start(server.Port());
 }
 
 OnlineTest::Json OnlineTest::PlayRankedElsewhere(const std::string& session, double score,

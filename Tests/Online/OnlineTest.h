@@ -27,6 +27,13 @@ protected:
     // Types the address and the password into the login screen and waits for the home screen.
     void SignIn(const std::string& email, const std::string& password = "secret-pass");
 
+    // Runs `run` as a start of the game in a process of its own, which begins with nothing left in memory by an earlier
+    // run, as a restart of the app does. Call it before anything in this process has started the game; a failure
+    // inside fails the test.
+    void RunAsNewProcess(const std::function<void()>& run);
+    // From the home screen through a won practice match and back.
+    void WinPracticeMatch();
+
     // Steps frames until the condition holds or `seconds` of real time have gone.
     bool Await(const std::function<bool()>& condition, double seconds = 20);
     // Steps frames for a while of real time, to show that nothing arrives.
@@ -35,6 +42,10 @@ protected:
     // Another player, who uses the backend directly. Returns the answer, with "session" and "name".
     Json SignInElsewhere(const std::string& email, const std::string& password = "secret-pass") const;
     Json Call(const std::string& endpoint, Json body) const;
+    // The account's copy as the backend keeps it; an empty object when it has none.
+    Json CloudProfile(const std::string& email) const;
+    // Every sign-in token lapses, as if it had gone unused for months.
+    void LapseEverySession();
     // A ranked match of a player with the given session, settled at once with the score.
     Json PlayRankedElsewhere(const std::string& session, double score, const std::string& deck = "Scout,Tank") const;
 

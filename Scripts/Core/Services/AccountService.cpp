@@ -49,6 +49,12 @@ struct SavePayload {
     }
 };
 
+struct SaveResponse {
+    bool ok = false;
+
+    void Describe(JsonFields& field) { field("ok", ok); }
+};
+
 struct AuthResponse {
     bool ok = false;
     std::string error;
@@ -80,6 +86,16 @@ std::optional<std::string> FailureOf(const HttpResponse& response, const AuthRes
     if (!response.IsSuccess())
         return answer.error.empty() ? "Server error: " + response.ErrorText() : answer.error;
     return answer.ok || answer.error.empty() ? "Bad server response." : answer.error;
+}
+
+// Nothing when the backend has taken the copy. A success that does not say so, such as a page put in the way by the
+// network, leaves the copy unsent.
+std::optional<std::string> UploadFailure(const HttpResponse& response) {
+    if (!response.IsSuccess())
+        return response.ErrorText();
+    if (!Json::Read<SaveResponse>(response.body).value_or(SaveResponse{}).ok)
+        return "Bad server response.";
+    return std::nullopt;
 }
 
 // An account without a cloud copy takes the local progress, and so does the account whose newer copy is still on the
@@ -240,8 +256,8 @@ Routine AccountService::FireAndForget(std::string url) {
     while (waitingUpload) {
         const std::string body = *std::exchange(waitingUpload, std::nullopt);
         const HttpResponse response = co_await Backend::Post(url, body, UploadTimeout);
-        if (!response.IsSuccess())
-            Log::Warning("Cloud save failed: {}", response.ErrorText());
+        if (const auto failure = UploadFailure(response))
+            Log::Warning("Cloud save failed: {}", *failure);
         else if (!waitingUpload)
             RememberUnsent("");
     }

@@ -164,22 +164,27 @@ TEST_F(AccountTest, AFailedCopyIsSentAgainOnceTheBackendAnswersAnotherRequest) {
     backend.Answer(0);
     SaveCoins(6);
     backend.Answer(401, R"({"ok":false,"error":"sign in again"})");
+    // A page that a network puts in the backend's place has not taken the copy.
+    AskForTheLeaderboard(200);
+    backend.Answer(200, "<html>");
     EXPECT_EQ(UnsentInFile(), "Ada");
+    EXPECT_THAT(host.recorder.lines, ElementsAre("Cloud save failed: no route", "Cloud save failed: HTTP 401",
+                                                 "Cloud save failed: Bad server response."));
 
     AskForTheLeaderboard(500);
-    EXPECT_EQ(backend.RequestCount(), 3U) << "a failure is no reason to try again";
+    EXPECT_EQ(backend.RequestCount(), 5U) << "a failure is no reason to try again";
     AskForTheLeaderboard(200);
-    ASSERT_EQ(backend.RequestCount(), 5U);
+    ASSERT_EQ(backend.RequestCount(), 7U);
     EXPECT_THAT(backend.LastBody(), HasSubstr(R"(\"coins\":6,)"));
     Hosts::ScriptedHttp::Exchange& retry = backend.Last();
     AskForTheLeaderboard(200);
-    EXPECT_EQ(backend.RequestCount(), 6U) << "one upload at a time";
+    EXPECT_EQ(backend.RequestCount(), 8U) << "one upload at a time";
 
     retry.Answer(200, R"({"ok":true})");
     host.Step();
     EXPECT_EQ(UnsentInFile(), "");
     AskForTheLeaderboard(200);
-    EXPECT_EQ(backend.RequestCount(), 7U);
+    EXPECT_EQ(backend.RequestCount(), 9U);
 }
 
 // The device holds one profile, whoever played it: signing in decides whose it is.
