@@ -14,6 +14,15 @@ int main(int argc, char** argv) {
     app.add_option("--site", options.site, "The folder of files to serve")->type_name("DIR");
     app.add_option("--google-client-id", options.googleClientId, "Turns Google sign-in on")->type_name("ID");
     app.add_option("--google-keys", options.googleKeys, "Where Google publishes its signing keys")->type_name("URL");
+    app.add_option("--connections-per-address", options.connectionsPerAddress,
+                   "How many connections one address may hold at once")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--trusted-proxy", options.trustedProxies,
+                   "A proxy whose X-Forwarded-For names the client; may be repeated")
+        ->type_name("ADDRESS");
+    app.add_option("--allowed-origin", options.allowedOrigins,
+                   "Another site whose pages may call the API; may be repeated")
+        ->type_name("ORIGIN");
     CLI11_PARSE(app, argc, argv);
 
     try {

@@ -40,7 +40,9 @@ void Serve(const Options& options) {
     PrepareProcess();
 
     // Made first so that it goes last: the router's threads hand their answers to it.
-    HttpServer server(options.listen);
+    HttpServer server({.address = options.listen,
+                       .connectionsPerAddress = options.connectionsPerAddress,
+                       .trustedProxies = options.trustedProxies});
 
     const fs::path database = fs::absolute(options.database);
     fs::create_directories(database.parent_path());
@@ -49,7 +51,7 @@ void Serve(const Options& options) {
                    .googleClientId = options.googleClientId,
                    .googleKeysUrl = options.googleKeys,
                    .matchmakingSeed = std::random_device()()},
-                  options.site);
+                  options.site, options.allowedOrigins);
 
     std::error_code ignored;
     Log((fs::is_directory(options.site, ignored) ? "serving the site in " : "there is no site yet in ") + options.site);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace Tavrin::Server {
 
@@ -12,6 +13,11 @@ struct Options {
     std::string site = DefaultSite().string();
     std::string googleClientId;
     std::string googleKeys = "https://www.googleapis.com/oauth2/v3/certs";
+    // Enough for a household or an office behind one address, too few to run the server out of descriptors.
+    std::size_t connectionsPerAddress = 256;
+    std::vector<std::string> trustedProxies;
+    // Sites other than the server's own whose pages may call it, such as "https://arena.example".
+    std::vector<std::string> allowedOrigins;
 
     // The browser build that was made beside this program.
     static std::filesystem::path DefaultSite();

@@ -98,7 +98,8 @@ std::vector<Api::Route> Api::MakeRoutes() {
     };
 }
 
-void Api::Handle(std::string_view path, std::string_view body, const Respond& respond) {
+void Api::Handle(std::string_view path, std::string_view body, [[maybe_unused]] std::string_view client,
+                 const Respond& respond) {
     const std::string_view endpoint = path.starts_with(PathPrefix) ? path.substr(PathPrefix.size()) : "";
     const auto serves = [&](const Route& route) { return route.endpoint == endpoint; };
     if (endpoint != EmailEndpoint && endpoint != GoogleEndpoint && std::none_of(routes.begin(), routes.end(), serves))
@@ -115,10 +116,10 @@ void Api::Handle(std::string_view path, std::string_view body, const Respond& re
     }
 }
 
-Answer Api::Handle(std::string_view path, std::string_view body) {
+Answer Api::Handle(std::string_view path, std::string_view body, std::string_view client) {
     const auto promise = std::make_shared<std::promise<Answer>>();
     std::future<Answer> answered = promise->get_future();
-    Handle(path, body, [promise](Answer answer) { promise->set_value(std::move(answer)); });
+    Handle(path, body, client, [promise](Answer answer) { promise->set_value(std::move(answer)); });
     return answered.get();
 }
 

@@ -29,10 +29,10 @@ public:
 
     // Never waits for the disk, the network or a hash. `respond` is called once: before this returns, or later on
     // another thread.
-    void Handle(std::string_view path, std::string_view body, const Respond& respond);
+    void Handle(std::string_view path, std::string_view body, std::string_view client, const Respond& respond);
 
     // The same, waiting for the answer.
-    Answer Handle(std::string_view path, std::string_view body);
+    Answer Handle(std::string_view path, std::string_view body, std::string_view client = "127.0.0.1");
 
 private:
     // Sign-ins run on their workers, reads on the caller's thread and writes on the store's.

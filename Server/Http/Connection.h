@@ -5,6 +5,8 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
+#include <chrono>
+
 namespace Tavrin::Server {
 
 // One client's socket, as the server sees it: requests are read, handled and answered one at a time until either side
@@ -13,10 +15,21 @@ namespace Tavrin::Server {
 class Connection {
 public:
     using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, boost::asio::io_context::executor_type>;
+    using SteadyClock = std::chrono::steady_clock;
+
+    // Who is at the other end.
+    struct Peer {
+        std::string address; // as text, such as "127.0.0.1"
+        // A proxy of ours, whose last hop in `X-Forwarded-For` names the client.
+        bool forwards = false;
+    };
 
     // The caller keeps the connection alive until `onClosed` is called, which is never before this returns.
-    static std::shared_ptr<Connection> Open(Socket socket, const Handler& handler,
+    static std::shared_ptr<Connection> Open(Socket socket, Peer peer, const Handler& handler,
                                             std::function<void(Connection*)> onClosed);
+
+    // IPv4 clients of a socket that listens on IPv6 are written as IPv4.
+    static std::string AddressText(const boost::asio::ip::address& address);
 
     virtual ~Connection() = default;
 
@@ -25,6 +38,13 @@ public:
 
     // Stops waiting for the client. A request that is being handled still gets its answer.
     virtual void GiveUp() = 0;
+
+    // Since when it has waited for a request with nothing received, or the end of time while it is busy. May be read
+    // from any thread.
+    virtual SteadyClock::time_point IdleSince() const = 0;
+
+    // Makes room for another client: closes if nothing has arrived since it went idle, otherwise carries on.
+    virtual void CloseIfIdle() = 0;
 };
 
 } // namespace Tavrin::Server

@@ -3,6 +3,7 @@
 #include "Server/Support/Log.h"
 
 #include <boost/asio/post.hpp>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <charconv>
@@ -24,6 +25,9 @@ constexpr std::chrono::seconds StopGrace{5};
 
 // Past this, the writing thread and the locks of the database are what a request waits for.
 constexpr unsigned MaxNetworkThreads = 4;
+
+// Descriptors kept from clients for the database, the site's files on their way out, downloads and the log.
+constexpr rlim_t ReservedDescriptors = 256;
 
 tcp::endpoint Resolve(asio::io_context& context, std::string_view address) {
     const std::size_t colon = address.rfind(':');
@@ -48,11 +52,18 @@ std::vector<std::unique_ptr<asio::io_context>> HttpServer::MakeContexts() {
     return made;
 }
 
-HttpServer::HttpServer(const std::string& address) {
+HttpServer::HttpServer(const Settings& settings) : connectionsPerAddress(settings.connectionsPerAddress) {
+    for (const std::string& proxy : settings.trustedProxies) {
+        error_code error;
+        const asio::ip::address address = asio::ip::make_address(proxy, error);
+        if (error)
+            throw std::runtime_error("the trusted proxy " + proxy + " is not an IP address");
+        trustedProxies.push_back(Connection::AddressText(address));
+    }
     try {
-        acceptor = tcp::acceptor(*contexts.front(), Resolve(*contexts.front(), address));
+        acceptor = tcp::acceptor(*contexts.front(), Resolve(*contexts.front(), settings.address));
     } catch (const std::exception& error) {
-        throw std::runtime_error("cannot listen on " + address + ": " + error.what());
+        throw std::runtime_error("cannot listen on " + settings.address + ": " + error.what());
     }
 }
 
@@ -83,32 +94,72 @@ void HttpServer::Accept() {
             return;
         if (error) {
             Log("could not accept a connection: " + error.message());
+            CloseLongestIdle();
             timer.expires_after(AcceptRetryPause);
             timer.async_wait([this](error_code) { Accept(); });
             return;
         }
-
-        const auto connection = Connection::Open(std::move(socket), handler, [this](Connection* closed) {
-            asio::post(*contexts.front(), [this, closed] {
-                connections.erase(closed);
-                EndIfDone();
-            });
-        });
-        connections.emplace(connection.get(), connection);
+        Admit(std::move(socket));
         Accept();
     });
+}
+
+// A client over its address's share is hung up on before it costs more than the accepting.
+void HttpServer::Admit(Connection::Socket socket) {
+    error_code error;
+    const tcp::endpoint peer = socket.remote_endpoint(error);
+    if (error)
+        return;
+    Connection::Peer from{.address = Connection::AddressText(peer.address())};
+    from.forwards = std::find(trustedProxies.begin(), trustedProxies.end(), from.address) != trustedProxies.end();
+    std::size_t& held = connectionsFrom[from.address];
+    if (held >= connectionsPerAddress && !from.forwards)
+        return;
+
+    MakeRoomIfShort();
+    ++held;
+    std::string address = from.address;
+    const auto connection = Connection::Open(std::move(socket), std::move(from), handler, [this](Connection* closed) {
+        asio::post(*contexts.front(), [this, closed] { Forget(closed); });
+    });
+    connections.emplace(connection.get(), Entry{connection, std::move(address)});
+}
+
+void HttpServer::MakeRoomIfShort() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY &&
+        connections.size() + ReservedDescriptors >= files.rlim_cur)
+        CloseLongestIdle();
+}
+
+void HttpServer::CloseLongestIdle() {
+    const auto longest = std::min_element(connections.begin(), connections.end(), [](const auto& a, const auto& b) {
+        return a.second.connection->IdleSince() < b.second.connection->IdleSince();
+    });
+    if (longest != connections.end() &&
+        longest->second.connection->IdleSince() != Connection::SteadyClock::time_point::max())
+        longest->second.connection->CloseIfIdle();
+}
+
+void HttpServer::Forget(Connection* closed) {
+    const auto entry = connections.find(closed);
+    const auto count = connectionsFrom.find(entry->second.address);
+    if (--count->second == 0)
+        connectionsFrom.erase(count);
+    connections.erase(entry);
+    EndIfDone();
 }
 
 void HttpServer::Stop() {
     acceptor.close();
     Log("stopping");
-    for (const auto& [key, connection] : connections)
-        connection->Finish();
+    for (const auto& [key, entry] : connections)
+        entry.connection->Finish();
 
     timer.expires_after(StopGrace);
     timer.async_wait([this](error_code) {
-        for (const auto& [key, connection] : connections)
-            connection->GiveUp();
+        for (const auto& [key, entry] : connections)
+            entry.connection->GiveUp();
     });
     EndIfDone();
 }

@@ -14,9 +14,13 @@ struct Request {
     std::string method;
     std::string path; // without the query
     std::string body;
+    std::string client; // the address of the client that sent it, as text
     std::string acceptEncoding;
     std::string ifNoneMatch;
     std::string ifModifiedSince;
+    std::string host;
+    std::string origin; // empty where the client sent none
+    std::string contentType;
 };
 
 // What goes back to the client: a status, headers and the body.

@@ -17,12 +17,16 @@ Response OnlyAllowed(const char* methods) {
 
 } // namespace
 
-Router::Router(const Api::Settings& apiSettings, std::filesystem::path siteFolder)
-    : api(apiSettings), site(std::move(siteFolder)), siteWorkers(SiteThreads, SiteBacklog) {}
+Router::Router(const Api::Settings& apiSettings, std::filesystem::path siteFolder,
+               std::vector<std::string> allowedOrigins)
+    : guard(std::move(allowedOrigins)), api(apiSettings), site(std::move(siteFolder)),
+      siteWorkers(SiteThreads, SiteBacklog) {}
 
 void Router::Handle(Request request, Responder respond) {
     if (request.method == "POST") {
-        api.Handle(request.path, request.body,
+        if (std::optional<Answer> refusal = guard.Refusal(request))
+            return respond(Response::From(*std::move(refusal)));
+        api.Handle(request.path, request.body, request.client,
                    [respond = std::move(respond)](Answer answer) { respond(Response::From(std::move(answer))); });
     } else if (request.path.starts_with(Api::PathPrefix)) {
         respond(OnlyAllowed("POST"));

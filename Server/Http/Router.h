@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Server/Features/Api.h"
+#include "Server/Http/CrossSiteGuard.h"
 #include "Server/Http/Site.h"
 
 namespace Tavrin::Server {
@@ -8,13 +9,14 @@ namespace Tavrin::Server {
 // Sends each request to the API or to the site's files.
 class Router {
 public:
-    Router(const Api::Settings& apiSettings, std::filesystem::path siteFolder);
+    Router(const Api::Settings& apiSettings, std::filesystem::path siteFolder, std::vector<std::string> allowedOrigins);
 
     void Handle(Request request, Responder respond);
 
 private:
     void ServeFile(Request request, const Responder& respond);
 
+    CrossSiteGuard guard;
     Api api;
     Site site;
     WorkerPool siteWorkers;

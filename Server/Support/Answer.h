@@ -18,8 +18,10 @@ enum class Status {
     Conflict = 409,
     Gone = 410,
     TooLarge = 413,
+    UnsupportedMediaType = 415,
     TooManyRequests = 429,
     HeadTooLarge = 431,
+    NotImplemented = 501,
     Unavailable = 503,
 };
 

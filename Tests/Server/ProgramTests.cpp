@@ -149,7 +149,8 @@ TEST_F(Program, BadJsonIsRefusedEverywhere) {
 }
 
 TEST_F(Program, BadHttpIsRefused) {
-    const std::string post = "POST /api/leaderboard.php HTTP/1.1\r\n";
+    const std::string post =
+        "POST /api/leaderboard.php HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n";
     const auto padded = [](std::size_t size) { return "{}" + std::string(size - 2, ' '); };
     const std::pair<std::string, int> cases[] = {
         {HttpClient::PostRequest("/api/leaderboard.php", padded(128 << 10)), 200},
@@ -160,8 +161,8 @@ TEST_F(Program, BadHttpIsRefused) {
         {post + "Content-Length: -1\r\n\r\n", 400},
         {post + "Padding: " + std::string(40'000, 'x') + "\r\n\r\n", 431},
         {"\x16\x03\x01 not HTTP at all\r\n\r\n", 400},
-        {"GET /api/leaderboard.php HTTP/1.1\r\n\r\n", 405},
-        {"DELETE /index.html HTTP/1.1\r\n\r\n", 405},
+        {"GET /api/leaderboard.php HTTP/1.1\r\nHost: localhost\r\n\r\n", 405},
+        {"DELETE /index.html HTTP/1.1\r\nHost: localhost\r\n\r\n", 405},
     };
     for (const auto& [request, status] : cases) {
         HttpClient client(server.Port());
@@ -188,10 +189,13 @@ TEST_F(Program, AThousandStalledConnectionsHoldUpNobodyAndAreTimedOut) {
 
     const Session ann = AddPlayers(1)[0];
     const char* const beginnings[] = {"", "POST /api/lead",
-                                      "POST /api/queue.php HTTP/1.1\r\nContent-Length: 99\r\n\r\n{"};
+                                      "POST /api/queue.php HTTP/1.1\r\nHost: localhost\r\nContent-Type: "
+                                      "application/json\r\nContent-Length: 99\r\n\r\n{"};
+    // From several hosts, each within its share of connections.
+    constexpr int Hosts = 8;
     std::list<HttpClient> stalled;
     for (int i = 0; i < 1000; ++i)
-        stalled.emplace_back(server.Port()).Send(beginnings[i % 3]);
+        stalled.emplace_back(server.Port(), fmt::format("127.0.0.{}", 2 + i % Hosts)).Send(beginnings[i % 3]);
 
     EXPECT_THAT(Save(ann, Profile(1)), IsOk());
     EXPECT_TRUE(stalled.front().IsOpenAndSilent()) << "the save had to wait for a time-out";
@@ -225,7 +229,8 @@ TEST_F(Program, SigtermFinishesWhatHasBegunAndWaitsForNoStalledClient) {
     HttpClient stalled(server.Port());
     HttpClient begun(server.Port());
     stalled.Send("POST /api/lead");
-    begun.Send("POST /api/email-auth.php HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: " +
+    begun.Send("POST /api/email-auth.php HTTP/1.1\r\nHost: localhost\r\nContent-Type: application/json\r\n"
+               "Expect: 100-continue\r\nContent-Length: " +
                std::to_string(body.size()) + "\r\n\r\n");
     ASSERT_EQ(begun.Receive().status, 100);
 

@@ -52,7 +52,7 @@ TEST_F(SiteFiles, ComeWithTheirTypesOnceTheFolderExists) {
         EXPECT_EQ(reply.headers["content-type"], type);
     }
 
-    client->Send("HEAD /game.js HTTP/1.1\r\n\r\n");
+    client->Send("HEAD /game.js HTTP/1.1\r\nHost: localhost\r\n\r\n");
     EXPECT_EQ(client->ReceiveHead().headers["content-length"], "7");
     Put("empty.txt", "");
     EXPECT_EQ(Get("/empty.txt").status, 200);

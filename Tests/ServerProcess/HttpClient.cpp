@@ -14,7 +14,6 @@
 namespace Tavrin::Tests {
 namespace {
 
-constexpr timeval Patience{.tv_sec = 60};
 constexpr std::string_view LineEnd = "\r\n";
 constexpr std::string_view HeadEnd = "\r\n\r\n";
 
@@ -33,15 +32,24 @@ HttpReply ParseHead(std::string_view head) {
 
 } // namespace
 
-HttpClient::HttpClient(int port) : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+HttpClient::HttpClient(int port) : HttpClient(port, "") {}
+
+HttpClient::HttpClient(int port, const std::string& sourceAddress, std::chrono::seconds patience)
+    : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    const timeval wait{.tv_sec = patience.count()};
+    setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+
+    sockaddr_in source{.sin_family = AF_INET};
     const sockaddr_in address{.sin_family = AF_INET,
                               .sin_port = htons(static_cast<std::uint16_t>(port)),
                               .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &Patience, sizeof Patience);
-    setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &Patience, sizeof Patience);
-    if (connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    const bool bound =
+        sourceAddress.empty() || (inet_pton(AF_INET, sourceAddress.c_str(), &source.sin_addr) == 1 &&
+                                  bind(descriptor, reinterpret_cast<const sockaddr*>(&source), sizeof source) == 0);
+    if (!bound || connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         close(descriptor);
-        throw Failure(fmt::format("could not connect to port {}", port));
+        throw Failure(fmt::format("could not connect to port {} from {}", port, sourceAddress));
     }
 }
 

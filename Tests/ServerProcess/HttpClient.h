@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -22,7 +23,13 @@ public:
         using std::runtime_error::runtime_error;
     };
 
+    static constexpr std::chrono::seconds DefaultPatience{60};
+
     explicit HttpClient(int port);
+
+    // From another host: `sourceAddress` is an address of loopback, such as "127.0.0.2", or empty for the usual one.
+    // Silence lasting `patience` counts as a failure.
+    HttpClient(int port, const std::string& sourceAddress, std::chrono::seconds patience = DefaultPatience);
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
     ~HttpClient();
