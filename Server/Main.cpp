@@ -3,6 +3,13 @@
 
 #include <CLI/CLI.hpp>
 
+namespace {
+
+// More than any process here may have open.
+constexpr int MaxConnectionsPerAddress = 1 << 20;
+
+} // namespace
+
 int main(int argc, char** argv) {
     using namespace Tavrin::Server;
 
@@ -16,7 +23,8 @@ int main(int argc, char** argv) {
     app.add_option("--google-keys", options.googleKeys, "Where Google publishes its signing keys")->type_name("URL");
     app.add_option("--connections-per-address", options.connectionsPerAddress,
                    "How many connections one address may hold at once")
-        ->check(CLI::PositiveNumber);
+        ->type_name("N")
+        ->check(CLI::Range(1, MaxConnectionsPerAddress));
     app.add_option("--trusted-proxy", options.trustedProxies,
                    "A proxy whose X-Forwarded-For names the client; may be repeated")
         ->type_name("ADDRESS");
