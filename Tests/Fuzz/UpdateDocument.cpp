@@ -35,8 +35,9 @@ struct Game {
 
     static Engine::Text& PromptBody() {
         for (Engine::Text* text : Engine::Scene::FindAll<Engine::Text>()) {
-            const Engine::SceneObject* parent = text->Owner().Parent();
-            if (text->Owner().name == "Body" && parent && parent->name == "UpdateScreen")
+            const Engine::SceneObject* parent = text->Owner().Parent(); // the screen's safe area
+            const Engine::SceneObject* screen = parent ? parent->Parent() : nullptr;
+            if (text->Owner().name == "Body" && screen && screen->name == "UpdateScreen")
                 return *text;
         }
         Fail("the game has no update prompt", "");
