@@ -5,6 +5,9 @@
 // What every account has, however its owner signs in: a unique name, a public id and a cloud copy of the profile.
 namespace Tavrin::Server::Accounts {
 
+// The refusal of a sender whose allowance of new accounts is spent.
+inline constexpr std::string_view TooManyNew = "too many new accounts from your network, try again later";
+
 // The name is made of the letters and digits of `nameSource` up to any '@', numbered if somebody has it already.
 PlayerId Create(Database& db, std::string_view nameSource);
 

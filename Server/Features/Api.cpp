@@ -5,8 +5,11 @@
 #include "Server/Features/Friends.h"
 #include "Server/Features/Guilds.h"
 #include "Server/Features/Matches.h"
+#include "Server/Features/RequestLimits.h"
 #include "Server/Features/Sessions.h"
 #include "Server/Support/Log.h"
+
+#include <arpa/inet.h>
 
 #include <algorithm>
 #include <future>
@@ -20,6 +23,16 @@ constexpr std::string_view GoogleEndpoint = "auth.php";
 // Each hashing thread holds Crypto::PasswordCost::bytes while it works.
 constexpr std::size_t PasswordThreads = 2;
 constexpr std::size_t SignInBacklog = 128;
+
+// Sign-ins waiting or running for one network at once: a household signing in on several devices.
+constexpr std::size_t SignInsPerNetwork = 4;
+
+// New accounts from one network: a class creating theirs together fits, a script making hundreds does not.
+constexpr int NewAccountsAtOnce = 30;
+constexpr std::chrono::minutes NewAccountEvery{2};
+
+// The bits of an IPv6 address that one subscriber is given, and can change the rest of at will.
+constexpr std::size_t Ipv6NetworkBytes = 8;
 
 // A member has the same type in every message that carries it.
 constexpr auto TextMembers =
@@ -47,11 +60,25 @@ Answer AnswerFor(const std::exception_ptr& error) {
     }
 }
 
+// What the limits count a client by: its IPv4 address, or the network part of its IPv6 address.
+std::string NetworkOf(std::string_view client) {
+    std::array<unsigned char, sizeof(in6_addr)> address{};
+    const std::string text(client);
+    if (inet_pton(AF_INET6, text.c_str(), address.data()) != 1)
+        return text;
+    std::fill(address.begin() + Ipv6NetworkBytes, address.end(), 0);
+    std::array<char, INET6_ADDRSTRLEN> network{};
+    inet_ntop(AF_INET6, address.data(), network.data(), network.size());
+    return network.data();
+}
+
 template <typename Method>
-void SignInOn(WorkerPool& workers, Method& method, JsonRecord body, const Api::Respond& respond) {
-    const bool accepted = workers.TryPost([&method, body = std::move(body), respond] {
+void SignInOn(FairWorkerPool& workers, Method& method, JsonRecord body, std::string_view client,
+              const Api::Respond& respond) {
+    std::string sender = NetworkOf(client);
+    const bool accepted = workers.TryPost(sender, [&method, body = std::move(body), sender, respond] {
         try {
-            respond(method.SignIn(body));
+            respond(method.SignIn(body, sender));
         } catch (const std::exception&) {
             respond(AnswerFor(std::current_exception()));
         }
@@ -64,9 +91,10 @@ void SignInOn(WorkerPool& workers, Method& method, JsonRecord body, const Api::R
 
 Api::Api(const Settings& settings)
     : clock(settings.clock), matchmaker(settings.matchmakingSeed), routes(MakeRoutes()), store(settings.database),
-      emailSignIn(store, clock, settings.passwordCost),
-      googleSignIn(store, clock, settings.googleClientId, settings.googleKeysUrl),
-      passwordWorkers(PasswordThreads, SignInBacklog), googleWorker(1, SignInBacklog) {
+      newAccounts(NewAccountsAtOnce, NewAccountEvery), emailSignIn(store, clock, settings.passwordCost, newAccounts),
+      googleSignIn(store, clock, settings.googleClientId, settings.googleKeysUrl, newAccounts),
+      passwordWorkers(PasswordThreads, SignInBacklog, SignInsPerNetwork),
+      googleWorker(1, SignInBacklog, SignInsPerNetwork) {
     Crypto::Initialize();
     store.Read([this](Database& db) {
         leaderboard.Load(db);
@@ -98,8 +126,7 @@ std::vector<Api::Route> Api::MakeRoutes() {
     };
 }
 
-void Api::Handle(std::string_view path, std::string_view body, [[maybe_unused]] std::string_view client,
-                 const Respond& respond) {
+void Api::Handle(std::string_view path, std::string_view body, std::string_view client, const Respond& respond) {
     const std::string_view endpoint = path.starts_with(PathPrefix) ? path.substr(PathPrefix.size()) : "";
     const auto serves = [&](const Route& route) { return route.endpoint == endpoint; };
     if (endpoint != EmailEndpoint && endpoint != GoogleEndpoint && std::none_of(routes.begin(), routes.end(), serves))
@@ -110,7 +137,9 @@ void Api::Handle(std::string_view path, std::string_view body, [[maybe_unused]] 
         if (!record)
             return respond(Answer::Malformed());
         CheckTypes(*record);
-        Dispatch(endpoint, *std::move(record), respond);
+        if (std::optional<Answer> overlong = RequestLimits::Check(*record))
+            return respond(*std::move(overlong));
+        Dispatch(endpoint, *std::move(record), client, respond);
     } catch (const std::exception&) {
         respond(AnswerFor(std::current_exception()));
     }
@@ -123,11 +152,11 @@ Answer Api::Handle(std::string_view path, std::string_view body, std::string_vie
     return answered.get();
 }
 
-void Api::Dispatch(std::string_view endpoint, JsonRecord body, const Respond& respond) {
+void Api::Dispatch(std::string_view endpoint, JsonRecord body, std::string_view client, const Respond& respond) {
     if (endpoint == EmailEndpoint)
-        return SignInOn(passwordWorkers, emailSignIn, std::move(body), respond);
+        return SignInOn(passwordWorkers, emailSignIn, std::move(body), client, respond);
     if (endpoint == GoogleEndpoint)
-        return SignInOn(googleWorker, googleSignIn, std::move(body), respond);
+        return SignInOn(googleWorker, googleSignIn, std::move(body), client, respond);
 
     const auto route = std::find_if(routes.begin(), routes.end(), [&](const Route& candidate) {
         return candidate.endpoint == endpoint && (candidate.action.empty() || candidate.action == body.Text("action"));
@@ -182,6 +211,7 @@ void Api::QueueWrite(const Route& route, JsonRecord body, const Respond& respond
     struct Outcome {
         Answer answer;
         std::function<void()> onCommitted;
+        std::function<void()> onUndone;
     };
     const auto outcome = std::make_shared<Outcome>();
 
@@ -189,8 +219,11 @@ void Api::QueueWrite(const Route& route, JsonRecord body, const Respond& respond
         Call call{.db = db, .body = body, .player = player, .now = clock()};
         outcome->answer = change(call);
         outcome->onCommitted = std::move(call.onCommitted);
+        outcome->onUndone = std::move(call.onUndone);
     };
     store.Write(std::move(write), [outcome, respond](std::exception_ptr error) {
+        if (error && outcome->onUndone)
+            outcome->onUndone();
         if (error)
             return respond(AnswerFor(error));
         if (outcome->onCommitted)

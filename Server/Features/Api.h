@@ -4,7 +4,7 @@
 #include "Server/Features/GoogleSignIn.h"
 #include "Server/Features/Leaderboard.h"
 #include "Server/Features/Matchmaker.h"
-#include "Server/Support/WorkerPool.h"
+#include "Server/Support/FairWorkerPool.h"
 
 namespace Tavrin::Server {
 
@@ -48,7 +48,7 @@ private:
     };
 
     std::vector<Route> MakeRoutes();
-    void Dispatch(std::string_view endpoint, JsonRecord body, const Respond& respond);
+    void Dispatch(std::string_view endpoint, JsonRecord body, std::string_view client, const Respond& respond);
     // Finds out who sent the call, and refuses a guest where the route wants a player.
     std::optional<Answer> Identify(const Route& route, Call& call);
     Answer Run(const Route& route, Call& call);
@@ -61,10 +61,11 @@ private:
     // Members go in reverse: first the workers, which need the store, then the store, whose last writes need the rest.
     Leaderboard leaderboard;
     Store store;
+    Allowance newAccounts;
     EmailSignIn emailSignIn;
     GoogleSignIn googleSignIn;
-    WorkerPool passwordWorkers;
-    WorkerPool googleWorker;
+    FairWorkerPool passwordWorkers;
+    FairWorkerPool googleWorker;
 };
 
 } // namespace Tavrin::Server

@@ -25,6 +25,9 @@ struct Call {
 
     // Set by a feature that mirrors a write in memory. Runs once the write is on disk, before the answer leaves.
     std::function<void()> onCommitted;
+
+    // Set by a feature that mirrors a write in memory before it is on disk. Runs if the write left no trace.
+    std::function<void()> onUndone;
 };
 
 // What a feature does with a call.

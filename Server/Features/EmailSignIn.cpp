@@ -8,14 +8,9 @@ namespace {
 
 constexpr std::size_t MaxAddressLength = 254;
 constexpr std::size_t MinPasswordLength = 6;
-constexpr int FailuresToLock = 5;
-constexpr std::chrono::minutes LockDuration{1};
-
 struct Login {
     PlayerId player;
     std::string passwordHash;
-    int failures;
-    Time lockedUntil;
 };
 
 bool IsValidAddress(std::string_view email) {
@@ -26,38 +21,18 @@ bool IsValidAddress(std::string_view email) {
 }
 
 std::optional<Login> FindLogin(Database& db, const std::string& emailKey) {
-    Rows row = db.Query("SELECT player, password_hash, failures, locked_until FROM email_logins WHERE email_key = ?",
-                        emailKey);
+    Rows row = db.Query("SELECT player, password_hash FROM email_logins WHERE email_key = ?", emailKey);
     if (!row.Next())
         return std::nullopt;
-    return Login{
-        .player = row.Id(0), .passwordHash = row.Text(1), .failures = row.Int(2), .lockedUntil = row.Moment(3)};
-}
-
-Answer LockedOut(const Login& login, Time now) {
-    return Answer::TryLater(login.lockedUntil - now, "too many wrong passwords, try again in a minute");
-}
-
-// The lock is looked at again here, so guesses sent side by side get no more tries than guesses sent in turn.
-Answer RecordAttempt(Database& db, const Login& login, bool correct, Time now) {
-    if (now < login.lockedUntil)
-        return LockedOut(login, now);
-
-    const int failures = correct ? 0 : login.failures + 1;
-    const bool locks = failures >= FailuresToLock;
-    db.Execute("UPDATE email_logins SET failures = ?, locked_until = ? WHERE player = ?", locks ? 0 : failures,
-               locks ? now + LockDuration : Time{}, login.player);
-    if (!correct)
-        return Answer::Refusal(Status::Unauthorized, "wrong password for this email address");
-    return Accounts::SignIn(db, login.player, now);
+    return Login{.player = row.Id(0), .passwordHash = row.Text(1)};
 }
 
 } // namespace
 
-EmailSignIn::EmailSignIn(Store& store, Clock clock, Crypto::PasswordCost cost)
-    : store(store), clock(std::move(clock)), cost(cost) {}
+EmailSignIn::EmailSignIn(Store& store, Clock clock, Crypto::PasswordCost cost, Allowance& newAccounts)
+    : store(store), clock(std::move(clock)), cost(cost), newAccounts(newAccounts) {}
 
-Answer EmailSignIn::SignIn(const JsonRecord& body) {
+Answer EmailSignIn::SignIn(const JsonRecord& body, const std::string& sender) {
     const std::string email = Text::Trim(body.Text("email"));
     const std::string& password = body.Text("password");
     if (!IsValidAddress(email))
@@ -67,10 +42,12 @@ Answer EmailSignIn::SignIn(const JsonRecord& body) {
 
     const std::string emailKey = Text::Fold(email);
     if (!store.Read([&](Database& db) { return FindLogin(db, emailKey); })) {
+        if (const auto wait = newAccounts.Take(sender, clock()))
+            return Answer::TryLater(*wait, Accounts::TooManyNew);
         if (std::optional<Answer> registered = TryRegister(email, password))
             return *std::move(registered);
     }
-    return CheckPassword(emailKey, password);
+    return CheckPassword(emailKey, password, sender);
 }
 
 std::optional<Answer> EmailSignIn::TryRegister(const std::string& email, const std::string& password) {
@@ -88,15 +65,17 @@ std::optional<Answer> EmailSignIn::TryRegister(const std::string& email, const s
     return answer;
 }
 
-Answer EmailSignIn::CheckPassword(const std::string& emailKey, const std::string& password) {
-    const auto find = [&](Database& db) { return FindLogin(db, emailKey).value(); };
-    const Login login = store.Read(find);
-    if (const Time now = clock(); now < login.lockedUntil)
-        return LockedOut(login, now);
+Answer EmailSignIn::CheckPassword(const std::string& emailKey, const std::string& password, const std::string& sender) {
+    const Login login = store.Read([&](Database& db) { return FindLogin(db, emailKey).value(); });
+    if (const auto wait = guesses.Admit(login.player, sender, clock()))
+        return Answer::TryLater(*wait, "too many wrong passwords, try again later");
 
     const bool correct = Crypto::VerifyPassword(login.passwordHash, password);
+    guesses.Settle(login.player, sender, correct, clock());
+    if (!correct)
+        return Answer::Refusal(Status::Unauthorized, "wrong password for this email address");
     Answer answer;
-    store.WriteAndWait([&](Database& db) { answer = RecordAttempt(db, find(db), correct, clock()); });
+    store.WriteAndWait([&](Database& db) { answer = Accounts::SignIn(db, login.player, clock()); });
     return answer;
 }
 

@@ -1,28 +1,33 @@
 #pragma once
 
 #include "Server/Features/Call.h"
+#include "Server/Features/PasswordGuesses.h"
 #include "Server/Storage/Store.h"
+#include "Server/Support/Allowance.h"
 
 namespace Tavrin::Server {
 
-// Signs a player in by address and password, and creates the account if the address is new. Wrong passwords in a row
-// lock the account for a while.
+// Signs a player in by address and password, and creates the account if the address is new, as far as the sender's
+// allowance of new accounts goes. Wrong passwords hold up the sender that sends them (see PasswordGuesses).
 class EmailSignIn {
 public:
-    EmailSignIn(Store& store, Clock clock, Crypto::PasswordCost cost);
+    EmailSignIn(Store& store, Clock clock, Crypto::PasswordCost cost, Allowance& newAccounts);
 
-    // Blocks for the password hash and for the disk, so it belongs on a worker. Several may run at once.
-    Answer SignIn(const JsonRecord& body);
+    // Blocks for the password hash and for the disk, so it belongs on a worker. Several may run at once. `sender`
+    // names the network that the request came from.
+    Answer SignIn(const JsonRecord& body, const std::string& sender);
 
 private:
     // Nothing if another request took the address while the password was being hashed.
     std::optional<Answer> TryRegister(const std::string& email, const std::string& password);
 
-    Answer CheckPassword(const std::string& emailKey, const std::string& password);
+    Answer CheckPassword(const std::string& emailKey, const std::string& password, const std::string& sender);
 
     Store& store;
     Clock clock;
     Crypto::PasswordCost cost;
+    Allowance& newAccounts;
+    PasswordGuesses guesses;
 };
 
 } // namespace Tavrin::Server

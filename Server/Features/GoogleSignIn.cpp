@@ -52,10 +52,11 @@ Answer Rejected() {
 
 } // namespace
 
-GoogleSignIn::GoogleSignIn(Store& store, Clock clock, std::string clientId, std::string keysUrl)
-    : store(store), clock(std::move(clock)), clientId(std::move(clientId)), keys(std::move(keysUrl)) {}
+GoogleSignIn::GoogleSignIn(Store& store, Clock clock, std::string clientId, std::string keysUrl, Allowance& newAccounts)
+    : store(store), newAccounts(newAccounts), clock(std::move(clock)), clientId(std::move(clientId)),
+      keys(std::move(keysUrl)) {}
 
-Answer GoogleSignIn::SignIn(const JsonRecord& body) {
+Answer GoogleSignIn::SignIn(const JsonRecord& body, const std::string& sender) {
     if (clientId.empty())
         return Answer::Refusal(Status::Forbidden, "Google sign-in is not set up on this server");
 
@@ -68,7 +69,7 @@ Answer GoogleSignIn::SignIn(const JsonRecord& body) {
         return Answer::Refusal(Status::Unavailable, "Google cannot be reached, try again later");
     if (!key || !key->Verifies(token->signedText, token->signature))
         return Rejected();
-    return Admit(token->claims);
+    return Admit(token->claims, sender);
 }
 
 bool GoogleSignIn::IsMeantForUs(const JsonRecord& claims) const {
@@ -78,8 +79,15 @@ bool GoogleSignIn::IsMeantForUs(const JsonRecord& claims) const {
            !claims.Text("sub").empty();
 }
 
-Answer GoogleSignIn::Admit(const JsonRecord& claims) {
+Answer GoogleSignIn::Admit(const JsonRecord& claims, const std::string& sender) {
     const std::string& subject = claims.Text("sub");
+    const auto known = [&](Database& db) {
+        return db.Exists("SELECT 1 FROM google_logins WHERE subject = ?", subject);
+    };
+    if (!store.Read(known)) {
+        if (const auto wait = newAccounts.Take(sender, clock()))
+            return Answer::TryLater(*wait, Accounts::TooManyNew);
+    }
     Answer answer;
     store.WriteAndWait([&](Database& db) {
         std::optional<PlayerId> player = db.Number("SELECT player FROM google_logins WHERE subject = ?", subject);

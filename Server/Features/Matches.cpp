@@ -8,7 +8,6 @@ namespace {
 
 using Data::EloSystem;
 
-constexpr std::chrono::hours TokenLifetime{1};
 constexpr std::chrono::seconds ResultSpacing{10};
 
 // How long a match is remembered, so that a repeated report still gets its answer.

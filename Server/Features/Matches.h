@@ -6,6 +6,9 @@
 // that ties a report to an opponent: it belongs to one account, runs out, and settles once.
 namespace Tavrin::Server::Matches {
 
+// How long a match can be reported after it was opened.
+inline constexpr std::chrono::hours TokenLifetime{1};
+
 // Returns the match token.
 std::string Open(Call& call, int opponentElo);
 

@@ -51,25 +51,34 @@ void Matchmaker::Load(Database& db) {
 }
 
 void Matchmaker::OnResult(Ladder::Rung rung) {
+    open.Close(rung.player);
     const std::scoped_lock lock(mutex);
     if (candidates.PlaceOf(rung.player))
         candidates.Put(rung);
 }
 
 Plan Matchmaker::PlanQueue(Call& call) {
+    if (std::optional<Answer> offered = open.Find(call.player, call.now))
+        return *std::move(offered);
     const auto myElo = static_cast<int>(call.db.Number("SELECT elo FROM players WHERE id = ?", call.player).value());
     const std::optional<Opponent> player = DrawPlayer(call, myElo);
     const Opponent opponent = player ? *player : MakeBot(myElo);
     return [this, myElo, opponent](Call& queue) {
+        // Another queue of the same player may have opened a match since this one looked.
+        if (std::optional<Answer> offered = open.Find(queue.player, queue.now))
+            return *std::move(offered);
         RecordDeck(queue, myElo);
-        return Answer::Ok({{"ok", true},
-                           {"matched", true},
-                           {"name", opponent.name},
-                           {"elo", opponent.elo},
-                           {"isBot", opponent.isBot},
-                           {"deck", opponent.deck},
-                           {"levels", opponent.level},
-                           {"matchToken", Matches::Open(queue, opponent.elo)}});
+        Answer answer = Answer::Ok({{"ok", true},
+                                    {"matched", true},
+                                    {"name", opponent.name},
+                                    {"elo", opponent.elo},
+                                    {"isBot", opponent.isBot},
+                                    {"deck", opponent.deck},
+                                    {"levels", opponent.level},
+                                    {"matchToken", Matches::Open(queue, opponent.elo)}});
+        open.Put(queue.player, answer, queue.now);
+        queue.onUndone = [this, player = queue.player, issued = queue.now] { open.Close(player, issued); };
+        return answer;
     };
 }
 

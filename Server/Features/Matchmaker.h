@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Server/Features/Ladder.h"
+#include "Server/Features/OpenMatches.h"
 
 #include <mutex>
 #include <random>
@@ -16,10 +17,11 @@ public:
     // Once, before any other use.
     void Load(Database& db);
 
-    // For a result that is on disk.
+    // For a result that is on disk, which also closes the player's open match.
     void OnResult(Ladder::Rung rung);
 
-    // Finds the opponent on a reading connection, and leaves the recording of the deck and the match to the change.
+    // Answers with the player's open match if there is one. Otherwise finds the opponent on a reading connection, and
+    // leaves the recording of the deck and the match to the change.
     Plan PlanQueue(Call& call);
 
 private:
@@ -38,6 +40,8 @@ private:
     auto Pick(const auto& choices) {
         return choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
     }
+
+    OpenMatches open;
 
     std::mutex mutex; // for the two below
     std::mt19937 random;

@@ -3,6 +3,9 @@
 #include "Server/Storage/LogBuffer.h"
 #include "Server/Storage/Schema.h"
 
+#include <SQLiteCpp/Exception.h>
+#include <fmt/core.h>
+
 #include <future>
 #include <utility>
 
@@ -16,10 +19,39 @@ constexpr std::size_t ReaderCount = 6;
 // How long the writing thread waits for work before it counts as resting.
 constexpr std::chrono::milliseconds RestAfter{10};
 
+// A file that cannot be written, or whose pages are damaged, would otherwise be found out by players' requests, one
+// failed answer at a time. The check reads every page once, but not every index entry against its row.
+void CheckIntact(Database& db, const std::filesystem::path& file) {
+    try {
+        Rows verdict = db.Query("PRAGMA quick_check(1)");
+        if (verdict.Next() && verdict.Text(0) != "ok")
+            throw std::runtime_error(verdict.Text(0));
+    } catch (const std::exception& damage) {
+        throw std::runtime_error(fmt::format("the database {} is damaged: {}", file.string(), damage.what()));
+    }
+}
+
+// After the migrations, which refuse a file from a newer server before they write.
+void CheckWritable(Database& db, const std::filesystem::path& file) {
+    try {
+        Transaction probe(db, Transaction::Mode::Write);
+        db.Script("CREATE TABLE write_probe (x); DROP TABLE write_probe;");
+        probe.Commit();
+    } catch (const std::exception& refusal) {
+        throw std::runtime_error(fmt::format("the database {} cannot be written: {}", file.string(), refusal.what()));
+    }
+}
+
 } // namespace
 
 Store::Store(const std::filesystem::path& file) : writer(file, LogBufferFileSystem()) {
-    Migrate(writer);
+    CheckIntact(writer, file);
+    try {
+        Migrate(writer);
+    } catch (const SQLite::Exception& refusal) {
+        throw std::runtime_error(fmt::format("the database {} cannot be written: {}", file.string(), refusal.what()));
+    }
+    CheckWritable(writer, file);
     writer.TakeOverCheckpoints();
     checkpointer.emplace(file);
     for (std::size_t made = 0; made < ReaderCount; ++made) {

@@ -96,24 +96,15 @@ TEST_F(Program, TimeLimitsCountFromTheStoredMoments) {
     EXPECT_THAT(Social(players[1], "friends"), IsRefused(401));
 
     const Session ann = NewPlayer("ann");
-    for (int i = 0; i < 5; ++i)
-        EXPECT_THAT(SignIn("ann@example.com", "wrong guess"), IsRefused(401));
-    const Reply locked = SignIn("ann@example.com");
-    EXPECT_THAT(locked, IsRefused(429));
-    EXPECT_THAT(locked["retryAfter"].get<int>(), testing::AllOf(testing::Ge(59), testing::Le(60)));
-    backdate("UPDATE email_logins SET locked_until = ? WHERE ? IS NOT NULL", 1ms);
-    EXPECT_THAT(SignIn("ann@example.com"), IsOk());
-
-    const Reply old = Queue(ann);
     const Reply young = Queue(ann);
-    const Reply next = Queue(ann);
-    backdate("UPDATE matches SET issued = ? WHERE token_hash = ?", 1h + 1s, old["matchToken"]);
     backdate("UPDATE matches SET issued = ? WHERE token_hash = ?", 1h - 1min, young["matchToken"]);
-    EXPECT_THAT(Report(ann, old, 1), IsRefused(410));
     EXPECT_THAT(Report(ann, young, 1), IsOk());
+    const Reply next = Queue(ann);
     const Reply early = Report(ann, next, 1);
     EXPECT_THAT(early, IsRefused(429));
     EXPECT_THAT(early["retryAfter"].get<int>(), testing::AllOf(testing::Ge(1), testing::Le(10)));
+    backdate("UPDATE matches SET issued = ? WHERE token_hash = ?", 1h + 1s, next["matchToken"]);
+    EXPECT_THAT(Report(ann, next, 1), IsRefused(410));
 }
 
 TEST_F(Program, BadJsonIsRefusedEverywhere) {
@@ -203,7 +194,8 @@ TEST_F(Program, AThousandStalledConnectionsHoldUpNobodyAndAreTimedOut) {
         EXPECT_EQ(client.ReceiveUntilClosed(), "");
 }
 
-// Each hash takes tens of megabytes, so the server hashes a few at a time and turns away what it cannot queue.
+// Each hash takes tens of megabytes, so the server hashes a few at a time and turns away what it cannot queue: here
+// all that one address sends beyond its few places in the queue.
 TEST_F(Program, PasswordHashesHoldUpNobodyAndTheirQueueIsBounded) {
     constexpr int SignIns = 140;
     std::list<HttpClient> waiting;
@@ -212,15 +204,15 @@ TEST_F(Program, PasswordHashesHoldUpNobodyAndTheirQueueIsBounded) {
         waiting.emplace_back(server.Port()).Send(HttpClient::PostRequest("/api/email-auth.php", body));
     }
     EXPECT_THAT(Board(""), IsOk());
-    EXPECT_GT(std::count_if(waiting.begin(), waiting.end(), std::mem_fn(&HttpClient::IsOpenAndSilent)), SignIns / 2)
+    EXPECT_GE(std::count_if(waiting.begin(), waiting.end(), std::mem_fn(&HttpClient::IsOpenAndSilent)), 1)
         << "the leaderboard had to wait for the hashes";
 
     std::map<int, int> statuses;
     for (HttpClient& client : waiting)
         ++statuses[client.Receive().status];
     EXPECT_THAT(statuses,
-                testing::UnorderedElementsAre(testing::Pair(200, testing::Ge(130)),
-                                              testing::Pair(429, testing::AllOf(testing::Ge(1), testing::Le(10)))));
+                testing::UnorderedElementsAre(testing::Pair(200, testing::AllOf(testing::Ge(4), testing::Le(30))),
+                                              testing::Pair(429, testing::Ge(SignIns - 30))));
 }
 
 TEST_F(Program, SigtermFinishesWhatHasBegunAndWaitsForNoStalledClient) {
@@ -327,15 +319,17 @@ TEST_F(Program, RacingReportsAndClaimsPayOnce) {
     EXPECT_THAT(claims, Contains(IsRefused(409)).Times(15));
 }
 
-TEST_F(Program, RacingSignUpsMakeOneAccountAndRacingGuessesGetFiveTries) {
+TEST_F(Program, RacingSignUpsMakeOneAccountAndRacingGuessesGetNoMoreThanFiveTries) {
     const std::vector<Reply> signUps =
         Race(2, [&](int i) { return SignIn("ann@example.com", Password + std::to_string(i)); });
     EXPECT_THAT(signUps, testing::UnorderedElementsAre(IsOk(), IsRefused(401)));
 
     NewPlayer("bob");
-    const std::vector<Reply> guesses = Race(10, [&](int) { return SignIn("bob@example.com", "wrong guess"); });
+    std::vector<Reply> guesses = Race(10, [&](int) { return SignIn("bob@example.com", "wrong guess"); });
+    EXPECT_THAT(guesses, Each(testing::AnyOf(IsRefused(401), IsRefused(429))));
+    for (Reply guess; guess.status != 429;)
+        guesses.push_back(guess = SignIn("bob@example.com", "wrong guess"));
     EXPECT_THAT(guesses, Contains(IsRefused(401)).Times(5));
-    EXPECT_THAT(guesses, Contains(IsRefused(429)).Times(5));
 }
 
 } // namespace

@@ -36,9 +36,10 @@ TEST_P(RankedRules, OpponentsAreTheOtherPlayersWithADeckWithin200Points) {
     }
     Queue(NewPlayer("deckless"), "No Such Card");
 
+    // A player meets the same opponent until the match is over, so each draw is a new player's.
     std::set<json> met;
     for (int i = 0; i < 60; ++i)
-        met.insert(Queue(ann, "Tank")["name"]);
+        met.insert(Queue(NewPlayer("asker" + std::to_string(i)))["name"]);
     EXPECT_THAT(met, testing::UnorderedElementsAre("low", "twinA", "twinB", "high"));
 }
 
@@ -58,9 +59,12 @@ TEST_P(RankedRules, ARecordedDeckHoldsOnlyCatalogueCardsAtAPossibleLevel) {
         {"Scout,Tank,Wisp,Raider,Warrior,Phantom,Bulwark,Colossus,Assassin", -3,
          "Scout,Tank,Wisp,Raider,Warrior,Phantom,Bulwark,Colossus", 1},
     };
+    int asker = 0;
     for (const auto& row : cases) {
+        // The deck is recorded when a match is opened, and bob finishes each so that the next one opens anew.
         Queue(bob, row.sent, row.sentLevel);
-        const Reply match = Queue(ann);
+        Play(bob);
+        const Reply match = Queue(NewPlayer("ann" + std::to_string(++asker)));
         EXPECT_EQ(match["isBot"], false);
         EXPECT_EQ(match["deck"], row.dealt);
         EXPECT_EQ(match["levels"], row.dealtLevel);
@@ -118,19 +122,24 @@ TEST_F(TimedRankedRules, ASettledTokenKeepsItsAnswerAfterItHasRunOut) {
 
 TEST_F(TimedRankedRules, ATokenIsGoodForAnHourAndResultsAreTenSecondsApart) {
     const Session ann = NewPlayer("ann");
-    const Reply matches[] = {Queue(ann), Queue(ann), Queue(ann)};
+    const Reply first = Queue(ann);
     Pass(1h - 10s);
-    EXPECT_THAT(Report(ann, matches[0], 1), IsOk());
+    EXPECT_EQ(Queue(ann).body, first.body) << "the match is still open";
+    EXPECT_THAT(Report(ann, first, 1), IsOk());
 
+    const Reply second = Queue(ann);
+    EXPECT_NE(second["matchToken"], first["matchToken"]);
     Pass(2500ms);
-    const Reply early = Report(ann, matches[1], 1);
+    const Reply early = Report(ann, second, 1);
     EXPECT_THAT(early, IsRefused(429));
     EXPECT_EQ(early["retryAfter"], 8);
     Pass(7500ms);
-    EXPECT_THAT(Report(ann, matches[1], 1), IsOk());
+    EXPECT_THAT(Report(ann, second, 1), IsOk());
 
-    Pass(10s);
-    EXPECT_THAT(Report(ann, matches[2], 1), IsRefused(410));
+    const Reply third = Queue(ann);
+    Pass(1h + 1s);
+    EXPECT_THAT(Report(ann, third, 1), IsRefused(410));
+    EXPECT_NE(Queue(ann)["matchToken"], third["matchToken"]) << "a lapsed match is open no longer";
 }
 
 TEST_P(RankedRules, TheLeaderboardAnswersGuestsAndListsOnlyThoseWhoHavePlayed) {

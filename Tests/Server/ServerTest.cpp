@@ -127,8 +127,13 @@ Reply RulesTest::PostRaw(const std::string& endpoint, const std::string& body) {
 }
 
 ServerTest::Session RulesTest::NewPlayer(const std::string& name) {
-    if (door == Door::InProcess)
-        return ServerTest::NewPlayer(name);
+    // Each from an address of its own, as new accounts from one are limited.
+    if (door == Door::InProcess) {
+        const std::string body = json{{"email", name + "@example.com"}, {"password", Password}}.dump();
+        const std::string client = "2001:db8:" + std::to_string(madePlayers.size()) + "::1";
+        madePlayers.try_emplace(name);
+        return json::parse(api->Handle("/api/email-auth.php", body, client).body).at("session");
+    }
 
     if (const auto made = madePlayers.find(name); made != madePlayers.end())
         return made->second;

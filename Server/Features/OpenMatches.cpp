@@ -1,0 +1,38 @@
+#include "Server/Features/OpenMatches.h"
+
+#include "Server/Features/Matches.h"
+
+namespace Tavrin::Server {
+
+std::optional<Answer> OpenMatches::Find(PlayerId player, Time now) {
+    const std::scoped_lock lock(mutex);
+    const auto found = matches.find(player);
+    if (found == matches.end() || now - found->second.issued > Matches::TokenLifetime)
+        return std::nullopt;
+    return found->second.answer;
+}
+
+void OpenMatches::Put(PlayerId player, Answer answer, Time issued) {
+    const std::scoped_lock lock(mutex);
+    while (!byAge.empty() && issued - byAge.front().first > Matches::TokenLifetime) {
+        const auto [lapsed, owner] = byAge.front();
+        byAge.pop_front();
+        if (const auto found = matches.find(owner); found != matches.end() && found->second.issued == lapsed)
+            matches.erase(found);
+    }
+    matches.insert_or_assign(player, Open{.answer = std::move(answer), .issued = issued});
+    byAge.emplace_back(issued, player);
+}
+
+void OpenMatches::Close(PlayerId player) {
+    const std::scoped_lock lock(mutex);
+    matches.erase(player);
+}
+
+void OpenMatches::Close(PlayerId player, Time issued) {
+    const std::scoped_lock lock(mutex);
+    if (const auto found = matches.find(player); found != matches.end() && found->second.issued == issued)
+        matches.erase(found);
+}
+
+} // namespace Tavrin::Server

@@ -1,0 +1,305 @@
+#include "Tests/Server/ServerTest.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <fmt/core.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <future>
+
+namespace Tavrin::Server {
+namespace {
+
+using testing::HasSubstr;
+using Tests::HttpClient;
+
+// The program is given a real password cost, so every sign-in here is a hash of about a tenth of a second.
+constexpr std::chrono::seconds FairWait{2};
+
+// The longest deck that the game can send: its eight longest card names.
+const std::string LongestDeck =
+    "Bastion Tower,Railgun Tower,Shotgun Tower,Cannon Tower,Hornet Tower,Mortar Tower,Sentry Tower,Sniper Tower";
+
+// One request on a connection of its own from 127.0.0.`host`, which loopback treats as another machine.
+Reply PostFrom(int host, int port, const std::string& endpoint, const json& body) {
+    const int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in from{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK + host - 1)}};
+    const sockaddr_in to{.sin_family = AF_INET,
+                         .sin_port = htons(static_cast<std::uint16_t>(port)),
+                         .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    const timeval patience{.tv_sec = 60};
+    setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    if (bind(descriptor, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0 ||
+        connect(descriptor, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
+        close(descriptor);
+        throw HttpClient::Failure("could not connect from 127.0.0." + std::to_string(host));
+    }
+    std::string request = HttpClient::PostRequest("/api/" + endpoint, body.dump());
+    request.insert(request.find("\r\n") + 2, "Connection: close\r\n");
+    send(descriptor, request.data(), request.size(), MSG_NOSIGNAL);
+    std::string received;
+    std::array<char, 4096> chunk;
+    for (ssize_t count; (count = recv(descriptor, chunk.data(), chunk.size(), 0)) > 0;)
+        received.append(chunk.data(), static_cast<std::size_t>(count));
+    close(descriptor);
+    const std::size_t bodyStart = received.find("\r\n\r\n");
+    if (bodyStart == std::string::npos)
+        throw HttpClient::Failure("no answer");
+    return {std::stoi(received.substr(received.find(' ') + 1, 3)), json::parse(received.substr(bodyStart + 4))};
+}
+
+class HostilePlayer : public ProgramTest {
+protected:
+    Reply SignInFrom(int host, const std::string& email, const std::string& password = Password) {
+        return PostFrom(host, server.Port(), "email-auth.php", {{"email", email}, {"password", password}});
+    }
+
+    std::int64_t Count(Sql sql, const Session& session) {
+        return Database(server.DatabaseFile()).Number(sql, Crypto::Hash(session)).value();
+    }
+
+    // As the database has it, wherever its pages are at the moment.
+    std::int64_t StoredPages() { return Database(server.DatabaseFile()).Number("PRAGMA page_count").value(); }
+
+    std::string StoredDeck(const Session& session) {
+        Database db(server.DatabaseFile());
+        Rows row = db.Query("SELECT cards FROM decks JOIN sessions USING (player) WHERE token_hash = ?",
+                            Crypto::Hash(session));
+        return row.Next() ? row.Text(0) : "";
+    }
+
+    // Saves of 2 kB, one after another on one connection, for `span`.
+    double SavesPerSecond(const Session& session, std::chrono::milliseconds span) {
+        HttpClient client(server.Port());
+        const std::string body =
+            json{{"session", session}, {"profile", json{{"p", std::string(2000, 'x')}}.dump()}}.dump();
+        int saves = 0;
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < span) {
+            EXPECT_EQ(client.Post("/api/profile.php", body).status, 200);
+            ++saves;
+        }
+        return saves / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+// Everything in here that is long enough to cost real work is turned away before it waits for the writing thread,
+// which is held up by a lock taken behind the server's back.
+TEST_F(HostilePlayer, OverlongTextsAreRefusedWithoutWaitingForTheWriter) {
+    const Session ann = AddPlayers(1)[0];
+    ASSERT_THAT(Queue(ann, "Scout,Tank"), IsOk());
+
+    const std::string commas(130'900, ',');
+    const std::string huge(20'000, 'a');
+    const std::pair<const char*, json> requests[] = {
+        {"queue.php", {{"session", ann}, {"deck", commas}}},
+        {"queue.php", {{"session", ann}, {"deck", LongestDeck + ",Tank"}}},
+        {"email-auth.php", {{"email", huge + "@example.com"}, {"password", Password}}},
+        {"email-auth.php", {{"email", "ann@example.com"}, {"password", huge}}},
+        {"auth.php", {{"idToken", huge + huge}}},
+        {"report.php", {{"session", ann}, {"matchToken", huge}, {"score", 1}, {"build", "x"}}},
+        {"report.php", {{"session", ann}, {"matchToken", "x"}, {"score", 1}, {"build", huge}}},
+        {"profile.php", {{"session", huge}, {"profile", "{}"}}},
+        {"guild.php", {{"session", ann}, {"action", huge}}},
+        {"guild.php", {{"session", ann}, {"action", "create"}, {"name", huge}, {"tag", "AB"}}},
+        {"guild.php", {{"session", ann}, {"action", "create"}, {"name", "Reds"}, {"tag", huge}}},
+        {"guild.php", {{"session", ann}, {"action", "join"}, {"guildId", huge}}},
+        {"social.php", {{"session", ann}, {"action", "lookup"}, {"query", huge}}},
+        {"social.php", {{"session", ann}, {"action", "add"}, {"sub", huge}}},
+    };
+
+    Database lock(server.DatabaseFile());
+    Transaction held(lock, Transaction::Mode::Write);
+    for (const auto& [endpoint, body] : requests) {
+        const auto sent = std::chrono::steady_clock::now();
+        EXPECT_THAT(Post(endpoint, body), IsRefused(400)) << endpoint << ' ' << body.dump().substr(0, 80);
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s) << endpoint;
+    }
+    held.Commit();
+    EXPECT_EQ(StoredDeck(ann), "Scout,Tank");
+    const Session bob = NewPlayer("bob");
+    EXPECT_THAT(Queue(bob, LongestDeck), IsOk());
+    EXPECT_EQ(StoredDeck(bob), LongestDeck);
+}
+
+// Rounds alone and beside the comma deck take turns, so that a machine that slows down in the middle slows both.
+TEST_F(HostilePlayer, HonestSavesKeepTheirPaceBesideACommaDeck) {
+    const std::vector<Session> players = AddPlayers(2);
+    const json commaDeck{{"session", players[1]}, {"deck", std::string(130'900, ',')}};
+    std::vector<double> alone;
+    std::vector<double> beside;
+    for (int round = 0; round < 3; ++round) {
+        alone.push_back(SavesPerSecond(players[0], 400ms));
+        std::atomic<bool> saving = true;
+        auto attack = std::async(std::launch::async, [&] {
+            HttpClient client(server.Port());
+            const std::string body = commaDeck.dump();
+            while (saving)
+                client.Post("/api/queue.php", body);
+        });
+        beside.push_back(SavesPerSecond(players[0], 400ms));
+        saving = false;
+        attack.get();
+    }
+    std::sort(alone.begin(), alone.end());
+    std::sort(beside.begin(), beside.end());
+    EXPECT_GT(beside[1], 0.8 * alone[1]) << "saves a second alone " << alone[1] << ", beside " << beside[1];
+}
+
+TEST_F(HostilePlayer, TenThousandQueuesOfOneAccountKeepOneOpenMatch) {
+    const Session ann = AddPlayers(1)[0];
+    HttpClient client(server.Port());
+    const std::string body = json{{"session", ann}, {"elo", 1000}, {"deck", "Scout,Tank"}, {"levels", 1}}.dump();
+    const json first = json::parse(client.Post("/api/queue.php", body).body);
+    const std::int64_t storedAfterFirst = StoredPages();
+    for (int i = 1; i < 10'000; ++i) {
+        const Tests::HttpReply reply = client.Post("/api/queue.php", body);
+        ASSERT_EQ(reply.status, 200);
+        ASSERT_EQ(json::parse(reply.body)["matchToken"], first["matchToken"]) << "queue " << i;
+    }
+    EXPECT_EQ(
+        Count("SELECT count(*) FROM matches WHERE player = (SELECT player FROM sessions WHERE token_hash = ?)", ann),
+        1);
+    EXPECT_EQ(StoredPages(), storedAfterFirst);
+}
+
+TEST_F(HostilePlayer, QueueingAgainGivesTheSameOpponentUntilTheMatchIsReported) {
+    for (const Session& other : AddPlayers(20))
+        ASSERT_THAT(Queue(other, "Scout,Tank"), IsOk());
+    const Session ann = NewPlayer("ann");
+
+    const Reply offer = Queue(ann, "Scout");
+    for (int i = 1; i < 40; ++i)
+        ASSERT_EQ(Queue(ann, "Tank").body, offer.body) << "queue " << i;
+    EXPECT_THAT(Report(ann, offer, 1), IsOk());
+
+    const Reply next = Queue(ann, "Tank");
+    EXPECT_NE(next["matchToken"], offer["matchToken"]);
+    EXPECT_THAT(Report(ann, offer, 1), IsOk()) << "a settled match keeps its answer";
+    EXPECT_EQ(
+        Count("SELECT count(*) FROM matches WHERE player = (SELECT player FROM sessions WHERE token_hash = ?)", ann),
+        2);
+}
+
+// Each sign-in of the flood is a right password, so each costs a hash.
+TEST_F(HostilePlayer, ASignInFloodFromAFewAddressesLeavesRoomForAnother) {
+    constexpr std::array floodingHosts{2, 4, 5};
+    constexpr int ThreadsPerHost = 32;
+    ASSERT_THAT(SignInFrom(3, "bea@example.com"), IsOk());
+    for (const int host : floodingHosts)
+        ASSERT_THAT(SignInFrom(host, fmt::format("flood{}@example.com", host)), IsOk());
+
+    std::atomic<bool> flooding = true;
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    std::vector<std::future<void>> flood;
+    for (const int host : floodingHosts) {
+        for (int thread = 0; thread < ThreadsPerHost; ++thread) {
+            flood.push_back(std::async(std::launch::async, [&, host, thread] {
+                for (int i = 0; flooding && std::chrono::steady_clock::now() < deadline; ++i) {
+                    // A few threads try for new accounts as well.
+                    const bool fresh = thread == 0;
+                    SignInFrom(host, fresh ? fmt::format("new{}x{}@example.com", host, i)
+                                           : fmt::format("flood{}@example.com", host));
+                }
+            }));
+        }
+    }
+    // Long enough for the flood to fill whatever it can.
+    std::this_thread::sleep_for(1s);
+
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto sent = std::chrono::steady_clock::now();
+        EXPECT_THAT(SignInFrom(3, "bea@example.com"), IsOk());
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, FairWait);
+    }
+    flooding = false;
+    for (std::future<void>& thread : flood)
+        thread.get();
+    Database db(server.DatabaseFile());
+    for (const int host : floodingHosts) {
+        const std::string pattern = fmt::format("new{}x%", host);
+        EXPECT_LE(db.Number("SELECT count(*) FROM email_logins WHERE email_key LIKE ?", pattern).value() + 1, 10)
+            << "new accounts from 127.0.0." << host;
+    }
+}
+
+TEST_F(HostilePlayer, WrongPasswordsKeepOutTheirSenderButNotTheOwner) {
+    ASSERT_THAT(SignInFrom(3, "ann@example.com"), IsOk());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_THAT(SignInFrom(2, "ann@example.com", "wrong guess"), IsRefused(401));
+    const Reply locked = SignInFrom(2, "ann@example.com");
+    EXPECT_THAT(locked, IsRefused(429));
+    EXPECT_THAT(locked["retryAfter"].get<int>(), testing::AllOf(testing::Ge(59), testing::Le(60)));
+    EXPECT_THAT(SignInFrom(3, "ann@example.com"), IsOk());
+    EXPECT_THAT(SignInFrom(4, "ann@example.com"), IsOk());
+
+    // Many addresses with a guess or two each: each is heard once the account's allowance of guesses has gone, and
+    // the owner still gets in from wherever the guesses did not come from.
+    int refusedUnheard = 0;
+    for (int host = 10; host < 30; ++host) {
+        for (int guess = 0; guess < 2; ++guess)
+            refusedUnheard += SignInFrom(host, "ann@example.com", "wrong guess").status == 429;
+    }
+    EXPECT_GE(refusedUnheard, 10);
+    EXPECT_THAT(SignInFrom(5, "ann@example.com"), IsOk());
+}
+
+// Damage that the server would otherwise only meet when a player's request touches it.
+void Corrupt(const std::filesystem::path& file) {
+    Database db(file);
+    db.Script("PRAGMA wal_checkpoint(TRUNCATE)");
+    const std::int64_t page =
+        db.Number("SELECT rootpage FROM sqlite_schema WHERE name = 'ranked_players_by_name'").value();
+    const std::int64_t pageSize = db.Number("PRAGMA page_size").value();
+    const int descriptor = open(file.c_str(), O_WRONLY | O_CLOEXEC);
+    const std::string garbage(static_cast<std::size_t>(pageSize), '\xee');
+    ASSERT_EQ(pwrite(descriptor, garbage.data(), garbage.size(), (page - 1) * pageSize), pageSize);
+    close(descriptor);
+}
+
+// Root may write any file that is not marked immutable.
+bool MarkImmutable(const std::filesystem::path& file, bool immutable) {
+    if (geteuid() != 0)
+        return true;
+    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool done = ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+    close(descriptor);
+    return done;
+}
+
+bool MakeReadOnly(const std::filesystem::path& file, bool readOnly) {
+    using enum std::filesystem::perms;
+    if (!readOnly && !MarkImmutable(file, false))
+        return false;
+    std::filesystem::permissions(file, readOnly ? owner_read : owner_read | owner_write);
+    return !readOnly || MarkImmutable(file, true);
+}
+
+TEST_F(HostilePlayer, AnUnwritableOrDamagedDatabaseIsRefusedAtStart) {
+    AddPlayers(3);
+    Database(server.DatabaseFile()).Script("UPDATE players SET is_ranked = 1, games = 1");
+    ASSERT_EQ(server.Stop(), 0);
+    const std::filesystem::path file = server.DatabaseFile();
+
+    if (MakeReadOnly(file, true)) {
+        EXPECT_THAT([this] { server.Start(); }, testing::ThrowsMessage<std::runtime_error>(testing::AllOf(
+                                                    HasSubstr("status 1:"), HasSubstr("cannot be written"))));
+    } else {
+        ADD_FAILURE() << "this file system cannot make a file read-only for root";
+    }
+    MakeReadOnly(file, false);
+
+    Corrupt(file);
+    EXPECT_THAT([this] { server.Start(); }, testing::ThrowsMessage<std::runtime_error>(
+                                                testing::AllOf(HasSubstr("status 1:"), HasSubstr("damaged"))));
+}
+
+} // namespace
+} // namespace Tavrin::Server
