@@ -19,6 +19,10 @@ using Timer = std::chrono::steady_clock;
 constexpr int DriverCount = 2;
 constexpr std::size_t ConnectionsPerDriver = Connections / DriverCount;
 
+// Clients come from 127.0.0.2 on, and later loads from further up the loopback range.
+constexpr int FirstHost = 2;
+constexpr int LoadsBeforeReuse = 100'000;
+
 // What the drivers share. Each takes the next body that nobody has sent.
 struct Work {
     const std::string& path;
@@ -31,9 +35,13 @@ struct Work {
 // Keeps one request under way on each of its connections until the work runs out.
 class Driver {
 public:
-    Driver(int port, Work& work) : work(work) {
+    // Players come from many addresses, and the server shares some of its work out by address.
+    Driver(int port, Work& work, int firstHost) : work(work) {
         for (pollfd& watch : watches)
-            watch = {.fd = clients.emplace_back(port).Descriptor(), .events = POLLIN};
+            watch = {.fd =
+                         clients.emplace_back(port, HttpClient::Loopback(firstHost + static_cast<int>(clients.size())))
+                             .Descriptor(),
+                     .events = POLLIN};
     }
 
     void Run() {
@@ -92,9 +100,12 @@ Load RunLoad(int port, const std::string& path, const std::vector<std::string>& 
     work.load.milliseconds.resize(bodies.size());
     work.load.answers.resize(bodies.size());
 
+    // Each load comes from addresses of its own, as the server limits what one address may do in an hour.
+    static std::atomic<int> loadsRun = 0;
+    const int firstHost = FirstHost + (loadsRun++ % LoadsBeforeReuse) * Connections;
     std::deque<Driver> drivers;
     for (int i = 0; i < DriverCount; ++i)
-        drivers.emplace_back(port, work);
+        drivers.emplace_back(port, work, firstHost + i * static_cast<int>(ConnectionsPerDriver));
 
     const Timer::time_point start = Timer::now();
     std::deque<std::future<void>> running;

@@ -1,11 +1,9 @@
 #include "Tests/Server/ServerTest.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <fmt/core.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,32 +25,10 @@ constexpr double SaveRateKept = 0.5;
 const std::string LongestDeck =
     "Bastion Tower,Railgun Tower,Shotgun Tower,Cannon Tower,Hornet Tower,Mortar Tower,Sentry Tower,Sniper Tower";
 
-// One request on a connection of its own from 127.0.0.`host`, which loopback treats as another machine.
+// One request on a connection of its own from 127.0.0.`host`.
 Reply PostFrom(int host, int port, const std::string& endpoint, const json& body) {
-    const int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    const sockaddr_in from{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {htonl(INADDR_LOOPBACK + host - 1)}};
-    const sockaddr_in to{.sin_family = AF_INET,
-                         .sin_port = htons(static_cast<std::uint16_t>(port)),
-                         .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    const timeval patience{.tv_sec = 60};
-    setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
-    if (bind(descriptor, reinterpret_cast<const sockaddr*>(&from), sizeof from) != 0 ||
-        connect(descriptor, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0) {
-        close(descriptor);
-        throw HttpClient::Failure("could not connect from 127.0.0." + std::to_string(host));
-    }
-    std::string request = HttpClient::PostRequest("/api/" + endpoint, body.dump());
-    request.insert(request.find("\r\n") + 2, "Connection: close\r\n");
-    send(descriptor, request.data(), request.size(), MSG_NOSIGNAL);
-    std::string received;
-    std::array<char, 4096> chunk;
-    for (ssize_t count; (count = recv(descriptor, chunk.data(), chunk.size(), 0)) > 0;)
-        received.append(chunk.data(), static_cast<std::size_t>(count));
-    close(descriptor);
-    const std::size_t bodyStart = received.find("\r\n\r\n");
-    if (bodyStart == std::string::npos)
-        throw HttpClient::Failure("no answer");
-    return {std::stoi(received.substr(received.find(' ') + 1, 3)), json::parse(received.substr(bodyStart + 4))};
+    const Tests::HttpReply reply = HttpClient(port, HttpClient::Loopback(host)).Post("/api/" + endpoint, body.dump());
+    return {reply.status, json::parse(reply.body)};
 }
 
 class HostilePlayer : public ProgramTest {

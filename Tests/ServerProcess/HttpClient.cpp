@@ -34,6 +34,12 @@ HttpReply ParseHead(std::string_view head) {
 
 HttpClient::HttpClient(int port) : HttpClient(port, "") {}
 
+std::string HttpClient::Loopback(int host) {
+    in_addr address{htonl(INADDR_LOOPBACK + static_cast<std::uint32_t>(host) - 1)};
+    std::array<char, INET_ADDRSTRLEN> text{};
+    return inet_ntop(AF_INET, &address, text.data(), text.size());
+}
+
 HttpClient::HttpClient(int port, const std::string& sourceAddress, std::chrono::seconds patience)
     : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
     const timeval wait{.tv_sec = patience.count()};

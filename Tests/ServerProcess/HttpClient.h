@@ -30,6 +30,9 @@ public:
     // From another host: `sourceAddress` is an address of loopback, such as "127.0.0.2", or empty for the usual one.
     // Silence lasting `patience` counts as a failure.
     HttpClient(int port, const std::string& sourceAddress, std::chrono::seconds patience = DefaultPatience);
+
+    // The `host`th address of loopback, from 1 for 127.0.0.1 up through the whole 127.0.0.0/8 range.
+    static std::string Loopback(int host);
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
     ~HttpClient();
