@@ -38,10 +38,11 @@ public:
     // Players come from many addresses, and the server shares some of its work out by address.
     Driver(int port, Work& work, int firstHost) : work(work) {
         for (pollfd& watch : watches)
-            watch = {.fd =
-                         clients.emplace_back(port, HttpClient::Loopback(firstHost + static_cast<int>(clients.size())))
-                             .Descriptor(),
-                     .events = POLLIN};
+            watch = {
+                .fd = clients
+                          .emplace_back(port, Tests::HttpClient::Loopback(firstHost + static_cast<int>(clients.size())))
+                          .Descriptor(),
+                .events = POLLIN};
     }
 
     void Run() {
