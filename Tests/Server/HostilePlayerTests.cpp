@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <future>
+#include <thread>
 
 namespace Tavrin::Server {
 namespace {
@@ -18,8 +19,10 @@ using Tests::HttpClient;
 // The program is given a real password cost, so every sign-in here is a hash of about a tenth of a second.
 constexpr std::chrono::seconds FairWait{2};
 
-// The share of their rate alone that honest savers keep beside a hostile one.
-constexpr double SaveRateKept = 0.5;
+// The share of their rate alone that honest savers keep beside a hostile one: within a fifth.
+constexpr double SaveRateKept = 0.8;
+// How often the hostile player sends its comma deck: faster than the writer could once split it.
+constexpr auto CommaDeckPause = std::chrono::microseconds(1'000'000 / 120);
 
 // The longest deck that the game can send: its eight longest card names.
 const std::string LongestDeck =
@@ -126,8 +129,10 @@ TEST_F(HostilePlayer, HonestSavesKeepTheirPaceBesideACommaDeck) {
         auto attack = std::async(std::launch::async, [&] {
             HttpClient client(server.Port());
             const std::string body = commaDeck.dump();
-            while (saving)
+            for (auto next = std::chrono::steady_clock::now(); saving; next += CommaDeckPause) {
                 client.Post("/api/queue.php", body);
+                std::this_thread::sleep_until(next + CommaDeckPause);
+            }
         });
         beside.push_back(SavesPerSecond(savers, 400ms));
         saving = false;
@@ -137,8 +142,7 @@ TEST_F(HostilePlayer, HonestSavesKeepTheirPaceBesideACommaDeck) {
     std::sort(beside.begin(), beside.end());
     RecordProperty("savesAlone", static_cast<int>(alone[1]));
     RecordProperty("savesBeside", static_cast<int>(beside[1]));
-    // The comma deck used to cut saves to a sixth of their rate. The network threads still read and parse its body,
-    // which costs the savers some of their pace, so the margin is one that a busy machine keeps.
+    // The comma deck, sent as often as this, used to cut saves to a sixth of their rate: the writer split it.
     EXPECT_GT(beside[1], SaveRateKept * alone[1]) << "saves a second alone " << alone[1] << ", beside " << beside[1];
 }
 
