@@ -3,6 +3,9 @@
 #include "Engine/Graphics/Camera.h"
 #include "Engine/Platform/HttpTransport.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Tavrin::Engine {
 
 App::App(const HostServices& services, const Window& window, std::uint64_t seed, Scene::Builder buildScene)
@@ -15,17 +18,35 @@ App::~App() {
     scene.Unload();
 }
 
-void App::Step(float gameSeconds, float realSeconds) {
-    time.BeginFrame(gameSeconds, realSeconds);
+void App::Frame(float elapsed) {
+    const float gameSeconds = elapsed > 0.0f ? std::min(elapsed, LongestCatchUp) : 0.0f;
+    // A hair under a whole number of slices is that number, so that a frame of exactly two slices is not cut in three.
+    constexpr float Tolerance = 1e-4f;
+    const int slices = std::max(1, static_cast<int>(std::ceil(gameSeconds / LongestSlice - Tolerance)));
+    Run(gameSeconds, elapsed, slices);
+}
+
+void App::Run(float gameSeconds, float realSeconds, int slices) {
+    time.BeginFrame(gameSeconds, realSeconds, slices);
     input.BeginFrame();
     platform.http.Poll();
     ui.Dispatch();
+    for (int slice = 0; slice < slices; ++slice) {
+        if (slice > 0)
+            input.ClearEvents();
+        time.BeginSlice();
+        RunSlice();
+    }
+    scene.EndFrame();
+}
+
+void App::RunSlice() {
     scene.RunStartSteps();
     scene.RunFrameSteps(Time::Delta());
     scene.RunRoutines();
     physics.ReportTriggers();
     scene.RunAfterFrameSteps();
-    scene.EndFrame();
+    scene.RunDestruction();
 }
 
 const DrawList& App::Draw() {

@@ -5,6 +5,12 @@
 namespace Tavrin::Engine {
 
 void Input::BeginFrame() {
+    ClearEvents();
+    while (!queue.empty() && std::visit([this](const auto& event) { return Take(event); }, queue.front()))
+        queue.pop_front();
+}
+
+void Input::ClearEvents() {
     for (const Slot slot : {MouseSlot, PrimarySlot, SecondSlot}) {
         Pointer& pointer = pointers[slot];
         pointer.pressed = pointer.released = false;
@@ -13,8 +19,6 @@ void Input::BeginFrame() {
     }
     wheel = 0;
     textEdits.clear();
-    while (!queue.empty() && std::visit([this](const auto& event) { return Take(event); }, queue.front()))
-        queue.pop_front();
 }
 
 bool Input::Take(const PointerEvent& event) {

@@ -35,6 +35,9 @@ public:
     static void Post(InputEvent event) { Get().queue.push_back(std::move(event)); }
 
     void BeginFrame();
+    // Leaves the pointers where they stand but forgets this frame's presses, releases, wheel and typing, as a frame
+    // without events shows them. The later slices of a long frame see this, so that no tap is taken twice.
+    void ClearEvents();
 
 private:
     enum Slot { MouseSlot, PrimarySlot, SecondSlot };

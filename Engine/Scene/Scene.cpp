@@ -60,7 +60,6 @@ void Scene::RunAfterFrameSteps() {
 }
 
 void Scene::EndFrame() {
-    DestroyDoomed();
     if (std::exchange(reloadWanted, false))
         Rebuild();
 }

@@ -11,7 +11,7 @@
 namespace Tavrin::Engine {
 
 // Owns every scene object and runs the components' steps. Objects may be made, switched and destroyed at any moment,
-// also from inside those steps: nothing is freed before the end of the frame.
+// also from inside those steps: nothing is freed before the end of the frame, or of the slice of a long one.
 class Scene : public Service<Scene> {
 public:
     // Fills an empty scene; called for the first load and again for every reload.
@@ -52,6 +52,9 @@ public:
     void RunFrameSteps(float dt);
     void RunRoutines() { routines.AdvanceAll(); }
     void RunAfterFrameSteps();
+    // Frees what was destroyed; after each slice of a frame.
+    void RunDestruction() { DestroyDoomed(); }
+    // Rebuilds the scene if that was asked for; once a frame, after its last slice.
     void EndFrame();
     // Destroys everything, while the systems that the components are registered with still exist.
     void Unload();

@@ -3,6 +3,7 @@
 #include "Engine/Foundation/Service.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace Tavrin::Engine {
 
@@ -13,26 +14,60 @@ public:
     static float RealDelta() { return Get().realDelta; }
     static double Now() { return Get().now; }
     static double RealNow() { return Get().realNow; }
+    // The scene's steps so far: each slice of a long frame counts, so that waiting for the next frame waits a slice.
     static std::int64_t FrameCount() { return Get().frameCount; }
+    // Which slice of its frame the scene is in: 0 for the first, and while input and the interface are handled.
+    static int Slice() { return Get().slice; }
 
     static float Scale() { return Get().scale; }
     static void SetScale(float value) { Get().scale = value; }
 
-    void BeginFrame(float gameSeconds, float realSeconds) {
+    // Begins a frame that the scene is stepped through in `slices` equal slices. The clocks and the frame count move on
+    // by its first slice at once, while the deltas span the whole frame until `BeginSlice`: input and the interface
+    // see a frame once, so a flick's speed is its distance over the frame's whole length.
+    void BeginFrame(float gameSeconds, float realSeconds, int slices = 1) {
+        sliceSeconds = gameSeconds / static_cast<float>(slices);
+        realSliceSeconds = realSeconds / static_cast<float>(slices);
+        slice = 0;
+        Count();
+        firstSliceDelta = delta;
+        firstSliceBegun = false;
         delta = gameSeconds * scale;
         realDelta = realSeconds;
+    }
+
+    // Before each slice's steps. The first slice was counted by `BeginFrame`, at the scale of that moment; each later
+    // one is counted here, at the scale that the slices before it left.
+    void BeginSlice() {
+        if (std::exchange(firstSliceBegun, true)) {
+            ++slice;
+            Count();
+            return;
+        }
+        delta = firstSliceDelta;
+        realDelta = realSliceSeconds;
+    }
+
+private:
+    void Count() {
+        delta = sliceSeconds * scale;
+        realDelta = realSliceSeconds;
         now += delta;
         realNow += realDelta;
         ++frameCount;
     }
 
-private:
     float scale = 1.0f;
     float delta = 0.0f;
     float realDelta = 0.0f;
     double now = 0.0;
     double realNow = 0.0;
     std::int64_t frameCount = 0;
+    int slice = 0;
+    float sliceSeconds = 0.0f;
+    float realSliceSeconds = 0.0f;
+    float firstSliceDelta = 0.0f;
+    bool firstSliceBegun = true;
 };
 
 } // namespace Tavrin::Engine

@@ -17,8 +17,12 @@ constexpr float FlickWindow = 0.05f;
 
 } // namespace
 
+// A drag has moved the content for the whole of its frame, however many slices the frame is stepped in, so the glide
+// waits for the next frame.
 void ScrollView::OnFrame(float) {
-    if (std::exchange(draggedThisFrame, false) || velocity == 0.0f)
+    if (Time::Slice() == 0)
+        heldThisFrame = std::exchange(draggedThisFrame, false);
+    if (heldThisFrame || velocity == 0.0f)
         return;
     velocity *= std::pow(GlideRetention, Time::RealDelta());
     if (std::abs(velocity) < StoppingSpeed)

@@ -26,8 +26,9 @@ private:
     void MoveBy(float distance);
 
     Handle<LayoutRect> content;
-    float velocity = 0.0f; // Reference pixels a second.
-    bool draggedThisFrame = false;
+    float velocity = 0.0f;         // Reference pixels a second.
+    bool draggedThisFrame = false; // Until the frame's first slice takes it into `heldThisFrame`.
+    bool heldThisFrame = false;
 };
 
 } // namespace Tavrin::Engine

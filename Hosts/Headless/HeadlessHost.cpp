@@ -20,9 +20,9 @@ void HeadlessHost::Start(Engine::Scene::Builder buildScene) {
     app = std::make_unique<Engine::App>(services, window, seed, std::move(buildScene));
 }
 
-void HeadlessHost::RunFor(float seconds) {
-    for (int frames = Engine::RoundToInt(seconds / FrameTime); frames > 0; --frames)
-        Step();
+void HeadlessHost::RunFor(float seconds, float frameTime) {
+    for (int frames = Engine::RoundToInt(seconds / frameTime); frames > 0; --frames)
+        app->Frame(frameTime);
 }
 
 bool HeadlessHost::RunUntil(const std::function<bool()>& condition, float limitSeconds) {

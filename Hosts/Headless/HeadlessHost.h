@@ -28,8 +28,9 @@ public:
     void Step(float seconds = FrameTime) { app->Step(seconds, seconds); }
     // One frame as a real host runs it after standing still for this long.
     void Stall(float seconds) { app->Frame(seconds); }
-    // As many ordinary frames as fill the time.
-    void RunFor(float seconds);
+    // As many frames as fill the time, each as a real host runs it: ordinary ones by default, or those of a slower
+    // device.
+    void RunFor(float seconds, float frameTime = FrameTime);
     // Steps until the condition holds. False when it still does not after `limitSeconds`.
     bool RunUntil(const std::function<bool()>& condition, float limitSeconds);
     const Engine::DrawList& Draw() { return app->Draw(); }

@@ -1,3 +1,4 @@
+#include "Engine/App/App.h"
 #include "Engine/Platform/HttpExchange.h"
 #include "Engine/Scene/Waits.h"
 #include "Engine/Ui/Button.h"
@@ -223,10 +224,56 @@ TEST_F(SceneLife, AStallIsCappedInGameTimeOnlyAndRealWaitsIgnoreTheTimeScale) {
     EXPECT_FALSE(real);
 
     Time::SetScale(1);
+    const double gameBefore = Time::Now();
+    const double realBefore = Time::RealNow();
     host.Stall(30);
-    EXPECT_FLOAT_EQ(Time::Delta(), 0.05f);
-    EXPECT_FLOAT_EQ(Time::RealDelta(), 30);
+    EXPECT_NEAR(Time::Now() - gameBefore, App::LongestCatchUp, 1e-5);
+    EXPECT_NEAR(Time::RealNow() - realBefore, 30, 1e-5);
     EXPECT_TRUE(scaled);
+}
+
+// A frame longer than a slice: the scene is stepped in slices, each with its share of both clocks, while the input,
+// the interface and a reload belong to the frame and come once.
+TEST_F(SceneLife, ALongFrameStepsTheSceneInSlicesButTakesItsTapAndItsReloadOnce) {
+    struct Sampler final : Component {
+        explicit Sampler(std::vector<std::string>& into) : notes(&into) {}
+        void OnFrame(float dt) override {
+            const Pointer& finger = Input::PrimaryTouch();
+            notes->push_back(
+                fmt::format("{:.2f} {:.2f}{}", dt, Time::RealDelta(), finger.pressed || finger.released ? " tap" : ""));
+        }
+        std::vector<std::string>* notes;
+    };
+    host.Stop();
+    host.Start([this] { steps.emplace_back("build"); });
+    Scene::CreatePersistent("sampler").Add<Sampler>(steps);
+    SceneObject& canvas = Scene::Create("Canvas").Add<Canvas>().Owner();
+    auto& rect = Scene::Create("Button", &canvas).Add<LayoutRect>();
+    rect.sizeDelta = {200, 200};
+    rect.Owner().Add<Image>();
+    const auto waitThenNote = [this](float seconds) -> Routine {
+        co_await Seconds{seconds};
+        steps.emplace_back("waited");
+    };
+    rect.Owner().Add<Button>().OnClick.Subscribe([&, this] {
+        steps.push_back(fmt::format("click {:.2f}", Time::RealDelta()));
+        Make("brief");
+        Scene::FindRoot("sampler")->Get<Sampler>()->StartRoutine(waitThenNote(0.04f));
+        Scene::Reload();
+    });
+    hooks["brief frame"] = [this] { Scene::FindRoot("brief")->Destroy(); };
+    host.Step();
+    TakeSteps();
+
+    for (const auto action : {PointerEvent::Action::Press, PointerEvent::Action::Release})
+        host.Finger(action, RectOf("Button").Centre());
+    host.Stall(2 * App::LongestSlice);
+    EXPECT_THAT(TakeSteps(),
+                ElementsAre("click 0.10", "brief wake", "brief enable", "brief start", "0.05 0.05 tap", "brief frame",
+                            "brief disable", "brief destroy", "0.05 0.05", "waited", "build"));
+
+    host.Stall(1);
+    EXPECT_THAT(TakeSteps(), ElementsAre("0.05 0.20", "0.05 0.20", "0.05 0.20", "0.05 0.20", "0.05 0.20"));
 }
 
 } // namespace Tavrin::Engine

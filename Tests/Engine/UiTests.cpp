@@ -129,6 +129,35 @@ TEST_F(Ui, AScrollViewDragsWithoutClickingGlidesStopsAtItsEndsAndMasks) {
     EXPECT_FLOAT_EQ(rect.anchoredPosition.y, 0);
 }
 
+// The same flick, a finger moving steadily and then let go, on a fast device and on a slow one.
+TEST_F(Ui, AFlickGlidesAsFarAtTenFramesASecondAsAtSixty) {
+    SceneObject& view = Element(*canvas, "View", {0, 0}, {600, 600}).Owner();
+    SceneObject& content = Element(view, "Content", {0, 0}, {600, 20000}).Owner();
+    LayoutRect& rect = *content.Get<LayoutRect>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 1};
+    view.Add<ScrollView>(rect);
+    const auto scrolledByFlick = [&](float frameTime) {
+        constexpr float FlickSeconds = 0.3f;
+        constexpr float Speed = 1000; // Pixels a second.
+        rect.anchoredPosition.y = 0;
+        Vec2 finger{540, 700};
+        host.Finger(Action::Press, finger);
+        host.RunFor(frameTime, frameTime);
+        // The finger leaves the glass in the frame of its last move.
+        for (int frame = RoundToInt(FlickSeconds / frameTime); frame > 0; --frame) {
+            finger.y += Speed * frameTime;
+            host.Finger(Action::Move, finger);
+            if (frame == 1)
+                host.Finger(Action::Release, finger);
+            host.RunFor(frameTime, frameTime);
+        }
+        host.RunFor(3, frameTime);
+        return rect.anchoredPosition.y;
+    };
+    const float fast = scrolledByFlick(Hosts::HeadlessHost::FrameTime);
+    EXPECT_NEAR(scrolledByFlick(0.1f), fast, fast / 20);
+}
+
 TEST_F(Ui, AWideWindowShowsTheGameBetweenBarsAndUnderThePointer) {
     AddButton(*canvas, "Corner", {490, 910}, {100, 100});
     Screen::Resize({{1920, 960}});

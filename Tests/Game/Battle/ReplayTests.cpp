@@ -76,15 +76,15 @@ protected:
         Player(Team::Blue).Owner().Add<AI::AIController>().Configure(&Player(Team::Blue), &Referee());
         int frames = 0;
         for (; frames < 250 * 20 && !IsShown("GameOverPanel"); ++frames) {
-            host.Step(App::LongestFrame);
+            host.Step(App::LongestSlice);
             if (!CountsAgree()) {
-                ADD_FAILURE() << "the counts left the cells after " << static_cast<float>(frames) * App::LongestFrame
+                ADD_FAILURE() << "the counts left the cells after " << static_cast<float>(frames) * App::LongestSlice
                               << " s";
                 break;
             }
         }
         EXPECT_EQ(Referee().CurrentState(), GameManager::GameState::GameOver);
-        EXPECT_GE(frames * App::LongestFrame, 240) << "ended before overtime ran out";
+        EXPECT_GE(frames * App::LongestSlice, 240) << "ended before overtime ran out";
         EXPECT_LT(Referee().Territory()->NeutralPercentage(), 60);
         return Picture();
     }

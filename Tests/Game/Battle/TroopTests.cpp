@@ -144,7 +144,7 @@ TEST_F(Troops, SlideAlongWallsAndNeverEnterOneOrLeaveTheBoard) {
         Spawn("Sprinter", Team::Blue, {x, 3});
     const std::vector<Units::TroopMovement*> wanderers = Scene::FindAll<Units::TroopMovement>();
     for (int frame = 0; frame < 1200; ++frame) {
-        host.Step(App::LongestFrame);
+        host.Step(App::LongestSlice);
         for (const auto* wanderer : wanderers) {
             const Vec2 at = wanderer->Owner().Position();
             ASSERT_TRUE(std::abs(at.x) <= 12.5f && std::abs(at.y) <= 20);
