@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 namespace Tavrin::Server::Bench {
 namespace {
@@ -21,6 +23,10 @@ constexpr std::size_t SingleCommits = 2'000;
 constexpr std::size_t CrowdSize = 900;
 constexpr std::size_t PasswordSignIns = 8;
 constexpr std::size_t GoogleSignIns = 256;
+
+// A hostile player's queue with a deck of nothing but commas, as often as it once held up every write.
+constexpr std::size_t CommaDeckLength = 130'900;
+constexpr auto CommaDeckPause = std::chrono::microseconds(1'000'000 / 120);
 
 double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
@@ -57,17 +63,37 @@ void Trial::RunRound() {
     // Each kind of write leaves the copying of its pages from the log into the file behind it, for whatever comes
     // next. The kinds take turns at going first, so that this falls on a different one in each round and the medians
     // leave it out, as they would if each ran long enough to pay for its own.
-    constexpr std::array writes{&Trial::RunSaves, &Trial::RunMatches, &Trial::RunMemberships, &Trial::RunFriendships};
+    constexpr std::array writes{&Trial::RunSaves, &Trial::RunSavesBesideCommaDeck, &Trial::RunMatches,
+                                &Trial::RunMemberships, &Trial::RunFriendships};
     for (std::size_t turn = 0; turn < writes.size(); ++turn)
         (this->*writes.at((turn + rounds) % writes.size()))();
     ++rounds;
 }
 
 void Trial::RunSaves() {
-    const Load saves = Measure(Saves, "profile.php", Anybody(RepeatableRequests), [this](int player) {
+    const Load saves = MeasureSaves(Saves);
+    saveMilliseconds.insert(saveMilliseconds.end(), saves.milliseconds.begin(), saves.milliseconds.end());
+}
+
+Load Trial::MeasureSaves(const std::string& measure) {
+    return Measure(measure, "profile.php", Anybody(RepeatableRequests), [this](int player) {
         return Body({{"session", Session(player)}, {"profile", Population::Profile(++serial)}});
     });
-    saveMilliseconds.insert(saveMilliseconds.end(), saves.milliseconds.begin(), saves.milliseconds.end());
+}
+
+void Trial::RunSavesBesideCommaDeck() {
+    std::atomic<bool> saving = true;
+    std::thread hostile([this, &saving] {
+        Tests::HttpClient client(server.Port());
+        const std::string body = Body({{"session", Session(1)}, {"deck", std::string(CommaDeckLength, ',')}});
+        for (auto next = std::chrono::steady_clock::now(); saving; next += CommaDeckPause) {
+            client.Post("/api/queue.php", body);
+            std::this_thread::sleep_until(next + CommaDeckPause);
+        }
+    });
+    MeasureSaves(SavesBesideCommaDeck);
+    saving = false;
+    hostile.join();
 }
 
 void Trial::RunReads() {

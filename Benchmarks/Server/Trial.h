@@ -16,6 +16,7 @@ public:
     static constexpr const char* WrongBody = "empty body (400)";
     static constexpr const char* Leaderboard = "leaderboard";
     static constexpr const char* Saves = "profile";
+    static constexpr const char* SavesBesideCommaDeck = "profile, beside a comma deck";
 
     Trial(int players, Tests::IdentityProvider& provider);
 
@@ -40,9 +41,11 @@ private:
 
     void RunReads();
     void RunSaves();
+    void RunSavesBesideCommaDeck();
     void RunMatches();
     void RunMemberships();
     void RunFriendships();
+    Load MeasureSaves(const std::string& measure);
     Load Measure(const std::string& measure, const std::string& endpoint, const std::vector<int>& senders,
                  const BodyFor& bodyFor, int expectedStatus = 200);
 
