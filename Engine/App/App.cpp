@@ -2,6 +2,7 @@
 
 #include "Engine/Graphics/Camera.h"
 #include "Engine/Platform/HttpTransport.h"
+#include "Engine/Platform/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,7 @@ const DrawList& App::Draw() {
     if (camera)
         sprites.Draw(*camera, drawList);
     ui.Draw(drawList);
+    drawList.End(Screen::Bounds());
     return drawList;
 }
 

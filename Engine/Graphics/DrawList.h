@@ -11,7 +11,8 @@
 namespace Tavrin::Engine {
 
 // One frame's picture: textured, tinted quads in screen pixels, back to front, grouped into draw calls. It needs no
-// graphics card to be built or read.
+// graphics card to be built or read. A quad that a later opaque rectangle hides wholly is left out when the list is
+// ended, so a screen that covers the whole frame costs no more than its own pixels.
 class DrawList {
 public:
     // Values of `Vertex::source`. Above 0 it means a glyph of the shared sheet, and gives the screen pixels that its
@@ -41,9 +42,14 @@ public:
 
     // A parallelogram, given by its centre and the vectors from there to the middles of its right and top edges.
     void AddQuad(const Texture& texture, Vec2 centre, Vec2 right, Vec2 up, const Rect& uv, Color color);
-    // The part of `rect` that lies inside `clip`.
-    void AddRect(const Texture& texture, const Rect& rect, const Rect& uv, Color color, const Rect& clip);
+    // The part of `rect` that lies inside `clip`. `opaqueTexels` says that whatever the rectangle samples of its
+    // texture is fully opaque, so that with an opaque colour it hides what lies beneath it.
+    void AddRect(const Texture& texture, const Rect& rect, const Rect& uv, Color color, const Rect& clip,
+                 bool opaqueTexels = false);
     void AddGlyph(const Rect& rect, const Rect& uv, Color color, float fieldSpan, const Rect& clip);
+    // Leaves out every quad that is hidden where it lies inside `frame`, the part of the list that is shown. The pixels
+    // of the frame stay exactly as they were.
+    void End(const Rect& frame);
 
     const Texture& Sheet() const { return *sheet; }
     Color ClearColor() const { return clearColor; }
@@ -51,15 +57,33 @@ public:
     const std::vector<Batch>& Batches() const { return batches; }
 
 private:
+    // An opaque rectangle, and the place of its quad in the list.
+    struct Cover {
+        Rect rect;
+        std::size_t quad;
+    };
+    // Smaller opaque rectangles hide too little to be worth testing every quad against.
+    static constexpr float LeastCoverArea = 64.0f * 64.0f;
+
+    static void Count(std::vector<Batch>& into, const Texture* picture, std::size_t quad);
+    static Rect BoundsOf(const Quad& quad);
+    void FindHidden(const Rect& frame);
+    void DropHidden();
+
     float SourceOf(const Texture& texture) const { return &texture == sheet ? FromSheet : FromPicture; }
     void AddClipped(const Texture& texture, const Rect& rect, const Rect& uv, Color color, float source,
-                    const Rect& clip);
+                    const Rect& clip, bool opaqueTexels = false);
     void Add(const Texture& texture, const std::array<Vec2, 4>& corners, const Rect& uv, Color color, float source);
 
     const Texture* sheet = nullptr;
     Color clearColor;
     std::vector<Quad> quads;
     std::vector<Batch> batches;
+    // Kept from frame to frame, so that ending a list allocates nothing once it has warmed up.
+    std::vector<Cover> covers;
+    std::vector<Rect> coversAbove;
+    std::vector<bool> hidden;
+    std::vector<Batch> keptBatches;
 };
 
 } // namespace Tavrin::Engine

@@ -83,6 +83,8 @@ std::optional<Sprite> Resources::CutOut(const std::string& path) {
     }
     Sprite sprite = Sprite::Cut(*texture, picture->topLeft, picture->size, picture->pixelsPerUnit);
     sprite.border = picture->border / picture->pixelsPerUnit;
+    // Filtering may read beyond the picture into its neighbours on the texture, so only a wholly opaque one will do.
+    sprite.isOpaque = texture->isOpaque;
     return sprite;
 }
 

@@ -16,7 +16,9 @@ std::optional<Vec2i> SharedSheet::Shelves::Take(Vec2i size) {
 }
 
 SharedSheet::SharedSheet() : texture{{Side, Side}, std::vector<Pixel>(std::size_t{Side} * Side)} {
+    // Its edge is repeated round it, and the sheet has no smaller copies, so filtering reads nothing else.
     solid = AddSprite({{1, 1}, {{255, 255, 255, 255}}}, 1.0f);
+    solid.isOpaque = true;
 }
 
 Sprite SharedSheet::AddSprite(const Texture& picture, float pixelsPerUnit) {

@@ -19,6 +19,8 @@ struct Sprite {
     Rect uv;             // Texture coordinates of the bottom-left and the top-right corner.
     Vec2 size{0, 0};     // In world units.
     float border = 0.0f; // The rim that keeps its size when nine-sliced, in world units.
+    // Fully opaque wherever filtering may read, also beyond its edge and in smaller copies of its texture.
+    bool isOpaque = false;
 };
 
 } // namespace Tavrin::Engine

@@ -2,10 +2,16 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <memory>
 #include <span>
 
 namespace Tavrin::Engine {
+namespace {
+
+constexpr std::uint8_t FullAlpha = 255;
+
+} // namespace
 
 std::optional<Texture> Texture::FromPng(std::string_view png) {
     Texture texture;
@@ -24,6 +30,8 @@ std::optional<Texture> Texture::FromPng(std::string_view png) {
         };
         pixel = {weigh(pixel.r), weigh(pixel.g), weigh(pixel.b), pixel.a};
     }
+    texture.isOpaque = std::all_of(texture.pixels.begin(), texture.pixels.end(),
+                                   [](const Pixel& pixel) { return pixel.a == FullAlpha; });
     return texture;
 }
 

@@ -26,7 +26,8 @@ struct Texture {
 
     Vec2i size{0, 0};
     std::vector<Pixel> pixels;
-    int revision = 0; // Raised by whoever changes the pixels.
+    int revision = 0;      // Raised by whoever changes the pixels.
+    bool isOpaque = false; // Every pixel has full alpha, as a decoded file has found.
 };
 
 } // namespace Tavrin::Engine

@@ -22,7 +22,7 @@ void DrawSliced(DrawList& list, const Sprite& sprite, const Rect& rect, float sc
     for (std::size_t y = 0; y < 3; ++y) {
         for (std::size_t x = 0; x < 3; ++x) {
             list.AddRect(*sprite.texture, {{at[x].x, at[y].y}, {at[x + 1].x, at[y + 1].y}},
-                         {{uv[x].x, uv[y].y}, {uv[x + 1].x, uv[y + 1].y}}, color, clip);
+                         {{uv[x].x, uv[y].y}, {uv[x + 1].x, uv[y + 1].y}}, color, clip, sprite.isOpaque);
         }
     }
 }
@@ -41,7 +41,7 @@ void Image::Draw(DrawList& list, const Placement& placement, const Rect& clip) c
         return;
     }
     const Rect filled{rect.min, rect.At({mode == Mode::Filled ? Clamp01(fillAmount) : 1.0f, 1.0f})};
-    list.AddRect(*shown.texture, rect, shown.uv, color * tint, filled.Intersection(clip));
+    list.AddRect(*shown.texture, rect, shown.uv, color * tint, filled.Intersection(clip), shown.isOpaque);
 }
 
 } // namespace Tavrin::Engine
