@@ -1,7 +1,9 @@
 #include "Hosts/Shared/GlRenderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -126,6 +128,43 @@ void ClearViewport(const Engine::Rect& viewport, Engine::Color color) {
     glViewport(corner.x, corner.y, size.x, size.y);
 }
 
+constexpr std::uint8_t FullAlpha = 255;
+// The copy of the kept picture stands in for this many quads at least.
+constexpr std::size_t LeastKept = 2;
+
+// Only where the boundary falls depends on this; the pixels are the same wherever it falls.
+bool CoversFrame(const DrawList::Quad& quad, Engine::Vec2i size) {
+    Engine::Vec2 least = quad[0].position;
+    Engine::Vec2 most = quad[0].position;
+    for (const DrawList::Vertex& corner : quad) {
+        least = glm::min(least, corner.position);
+        most = glm::max(most, corner.position);
+    }
+    return least.x <= 0.0f && least.y <= 0.0f && most.x >= static_cast<float>(size.x) &&
+           most.y >= static_cast<float>(size.y);
+}
+
+// How many quads end with the last one that covers the frame with a translucent colour, a see-through screen's veil;
+// none when there is no such quad.
+std::size_t ThroughLastVeil(const DrawList& list, Engine::Vec2i size) {
+    const auto& quads = list.Quads();
+    for (std::size_t quad = quads.size(); quad-- > 0;) {
+        if (quads[quad][0].color.a < FullAlpha && CoversFrame(quads[quad], size))
+            return quad + 1;
+    }
+    return 0;
+}
+
+// A quad over the whole frame that reads the kept picture texel for texel: its pixel centres fall on the texels'.
+DrawList::Quad WholeFrame(Engine::Vec2i size) {
+    const Engine::Vec2 end{static_cast<float>(size.x), static_cast<float>(size.y)};
+    const Engine::Pixel white{FullAlpha, FullAlpha, FullAlpha, FullAlpha};
+    return {{{{0, 0}, {0, 0}, white, DrawList::FromPicture},
+             {{end.x, 0}, {1, 0}, white, DrawList::FromPicture},
+             {end, {1, 1}, white, DrawList::FromPicture},
+             {{0, end.y}, {0, 1}, white, DrawList::FromPicture}}};
+}
+
 } // namespace
 
 GlRenderer::GlRenderer() {
@@ -139,17 +178,166 @@ GlRenderer::GlRenderer() {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+GlRenderer::~GlRenderer() {
+    DropKept();
+}
+
 void GlRenderer::Render(const DrawList& list, const Engine::Rect& viewport) {
+    const Engine::Vec2i size = viewport.Size();
+    const std::size_t throughVeil = ThroughLastVeil(list, size);
+    if (throughVeil == 0 || keptSize != size)
+        DropKept();
+    if (throughVeil == 0) {
+        before.quads.clear();
+        lastBeneath = Beneath::None;
+        DrawWhole(list, viewport);
+        return;
+    }
+    // As much of what lies beneath the veil as held still since the frame before: a part that moves every frame is
+    // never kept, since keeping it would only add a copy. Any place will do to cut the list, as the quads after it are
+    // blended over the same pixels either way.
+    const std::size_t beneath = std::min(throughVeil, Remember(list, throughVeil, size));
+    if (beneath < keptCount)
+        keptCount = 0;
+    if (beneath < LeastKept) {
+        lastBeneath = Beneath::Drawn;
+        DrawWhole(list, viewport);
+    } else if (beneath == keptCount) {
+        lastBeneath = Beneath::FromKept;
+        DrawFromKept(list, beneath, viewport);
+    } else {
+        DrawAndKeep(list, beneath, viewport);
+        lastBeneath = keptCount == beneath ? Beneath::Kept : Beneath::Drawn;
+    }
+}
+
+void GlRenderer::DrawWhole(const DrawList& list, const Engine::Rect& viewport) {
+    Prepare(list, viewport);
+    DrawRange(list, 0, list.Quads().size(), 0);
+}
+
+// Copies the window as it is once the first `count` quads are drawn, and draws the rest over it.
+void GlRenderer::DrawAndKeep(const DrawList& list, std::size_t count, const Engine::Rect& viewport) {
+    Prepare(list, viewport);
+    DrawRange(list, 0, count, 0);
+    keptCount = Keep(viewport) ? count : 0;
+    DrawRange(list, count, list.Quads().size(), count);
+}
+
+void GlRenderer::Prepare(const DrawList& list, const Engine::Rect& viewport) {
     ClearViewport(viewport, list.ClearColor());
     glUniform2f(screenSizeUniform, viewport.Size().x, viewport.Size().y);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.Quads().size() * sizeof(DrawList::Quad)),
                  list.Quads().data(), GL_STREAM_DRAW);
     Bind(list.Sheet(), SheetUnit);
+}
+
+// The picture replaces what it holds with no blending, so that its bytes land as they are.
+void GlRenderer::DrawFromKept(const DrawList& list, std::size_t count, const Engine::Rect& viewport) {
+    const Engine::Vec2i size = viewport.Size();
+    const auto& quads = list.Quads();
+    const DrawList::Quad picture = WholeFrame(size);
+    ClearViewport(viewport, list.ClearColor());
+    glUniform2f(screenSizeUniform, size.x, size.y);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((1 + quads.size() - count) * sizeof(DrawList::Quad)), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof picture, &picture);
+    glBufferSubData(GL_ARRAY_BUFFER, sizeof picture,
+                    static_cast<GLsizeiptr>((quads.size() - count) * sizeof(DrawList::Quad)), quads.data() + count);
+    Bind(list.Sheet(), SheetUnit);
+    glActiveTexture(PictureUnit);
+    glBindTexture(GL_TEXTURE_2D, keptPicture);
+    PointAttributesAt(0);
+    glDisable(GL_BLEND);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr);
+    glEnable(GL_BLEND);
+    DrawRange(list, count, quads.size(), 1);
+}
+
+void GlRenderer::DropKept() {
+    if (keptPicture != 0)
+        glDeleteTextures(1, &keptPicture);
+    keptPicture = 0;
+    keptSize = {0, 0};
+    keptCount = 0;
+}
+
+void GlRenderer::DrawRange(const DrawList& list, std::size_t first, std::size_t end, std::size_t bufferFirst) {
     for (const DrawList::Batch& batch : list.Batches()) {
+        const std::size_t from = std::max(first, batch.firstQuad);
+        const std::size_t to = std::min(end, batch.firstQuad + batch.quadCount);
+        if (from >= to)
+            continue;
         Bind(batch.picture ? *batch.picture : list.Sheet(), PictureUnit);
-        PointAttributesAt(batch.firstQuad);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6), GL_UNSIGNED_SHORT, nullptr);
+        PointAttributesAt(from - first + bufferFirst);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((to - from) * 6), GL_UNSIGNED_SHORT, nullptr);
     }
+}
+
+std::vector<GlRenderer::Use> GlRenderer::UsesOf(const DrawList& list, std::size_t end) {
+    std::vector<Use> found;
+    for (const DrawList::Batch& batch : list.Batches()) {
+        if (batch.firstQuad < end && batch.quadCount > 0)
+            found.push_back({batch.firstQuad, batch.picture, batch.picture ? batch.picture->revision : 0});
+    }
+    return found;
+}
+
+// Returns how many of the first quads are drawn as they were on the frame before: the same bytes, reading the same
+// revision of the same textures, on a frame of the same size and clear colour. Remembers the first `end` of this frame.
+std::size_t GlRenderer::Remember(const DrawList& list, std::size_t end, Engine::Vec2i size) {
+    const auto& quads = list.Quads();
+    std::size_t steady = 0;
+    if (before.size == size && before.clearColor == list.ClearColor() &&
+        before.sheetRevision == list.Sheet().revision && before.sheet == &list.Sheet()) {
+        const std::size_t common = std::min(end, before.quads.size());
+        while (steady < common && std::memcmp(&quads[steady], &before.quads[steady], sizeof(DrawList::Quad)) == 0)
+            ++steady;
+    }
+    std::vector<Use> uses = UsesOf(list, end);
+    const auto [now, then] = std::mismatch(uses.begin(), uses.end(), before.uses.begin(), before.uses.end());
+    if (now != uses.end())
+        steady = std::min(steady, now->firstQuad);
+    if (then != before.uses.end())
+        steady = std::min(steady, then->firstQuad);
+
+    if (steady < end || before.quads.size() != end) {
+        before.quads.assign(quads.begin(), quads.begin() + static_cast<std::ptrdiff_t>(end));
+        before.uses.swap(uses);
+    }
+    before.size = size;
+    before.clearColor = list.ClearColor();
+    before.sheet = &list.Sheet();
+    before.sheetRevision = list.Sheet().revision;
+    return steady;
+}
+
+// The window's own bytes are copied, rather than the quads drawn again into a picture of their own: a driver may
+// rasterise a picture and a window a little differently. The copy has no alpha, as the window keeps none.
+// False when the window cannot be copied byte for byte.
+bool GlRenderer::Keep(const Engine::Rect& viewport) {
+    if (!cannotKeep) {
+        GLint sampleBuffers = 0;
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+        cannotKeep = sampleBuffers != 0;
+    }
+    if (cannotKeep)
+        return false;
+    if (keptPicture == 0) {
+        glGenTextures(1, &keptPicture);
+        glActiveTexture(PictureUnit);
+        glBindTexture(GL_TEXTURE_2D, keptPicture);
+        for (const GLenum filter : {GL_TEXTURE_MIN_FILTER, GL_TEXTURE_MAG_FILTER})
+            glTexParameteri(GL_TEXTURE_2D, filter, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    glActiveTexture(PictureUnit);
+    glBindTexture(GL_TEXTURE_2D, keptPicture);
+    const Engine::Vec2i size = viewport.Size();
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, viewport.min.x, viewport.min.y, size.x, size.y, 0);
+    keptSize = size;
+    return true;
 }
 
 void GlRenderer::Bind(const Engine::Texture& texture, GLenum unit) {

@@ -13,5 +13,7 @@ std::vector<Engine::Pixel> DrawOffscreen(const Engine::DrawList& list, Engine::V
 
 // The same frame, saved as a PNG.
 void SaveScreenshot(const Engine::DrawList& list, Engine::Vec2i size, const std::filesystem::path& file);
+// Pixels read from a window, rows from the bottom up, saved as a PNG.
+void SavePixels(const std::vector<Engine::Pixel>& pixels, Engine::Vec2i size, const std::filesystem::path& file);
 
 } // namespace Tavrin::Tests
