@@ -238,7 +238,7 @@ void GlRenderer::DrawFromKept(const DrawList& list, std::size_t count, const Eng
     const auto& quads = list.Quads();
     const DrawList::Quad picture = WholeFrame(size);
     ClearViewport(viewport, list.ClearColor());
-    glUniform2f(screenSizeUniform, size.x, size.y);
+    glUniform2f(screenSizeUniform, static_cast<GLfloat>(size.x), static_cast<GLfloat>(size.y));
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>((1 + quads.size() - count) * sizeof(DrawList::Quad)), nullptr,
                  GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof picture, &picture);
@@ -291,6 +291,9 @@ std::size_t GlRenderer::Remember(const DrawList& list, std::size_t end, Engine::
     if (before.size == size && before.clearColor == list.ClearColor() &&
         before.sheetRevision == list.Sheet().revision && before.sheet == &list.Sheet()) {
         const std::size_t common = std::min(end, before.quads.size());
+        // Byte for byte on purpose: the same bytes draw the same pixels, and a vertex holds no padding.
+        static_assert(sizeof(DrawList::Vertex) == sizeof(Engine::Vec2) * 2 + sizeof(Engine::Pixel) + sizeof(float));
+        // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         while (steady < common && std::memcmp(&quads[steady], &before.quads[steady], sizeof(DrawList::Quad)) == 0)
             ++steady;
     }
@@ -335,7 +338,8 @@ bool GlRenderer::Keep(const Engine::Rect& viewport) {
     glActiveTexture(PictureUnit);
     glBindTexture(GL_TEXTURE_2D, keptPicture);
     const Engine::Vec2i size = viewport.Size();
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, viewport.min.x, viewport.min.y, size.x, size.y, 0);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, static_cast<GLint>(viewport.min.x), static_cast<GLint>(viewport.min.y),
+                     size.x, size.y, 0);
     keptSize = size;
     return true;
 }

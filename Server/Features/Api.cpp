@@ -63,7 +63,7 @@ Answer AnswerFor(const std::exception_ptr& error) {
 // What the limits count a client by: its IPv4 address, or the network part of its IPv6 address.
 std::string NetworkOf(std::string_view client) {
     std::array<unsigned char, sizeof(in6_addr)> address{};
-    const std::string text(client);
+    std::string text(client);
     if (inet_pton(AF_INET6, text.c_str(), address.data()) != 1)
         return text;
     std::fill(address.begin() + Ipv6NetworkBytes, address.end(), 0);

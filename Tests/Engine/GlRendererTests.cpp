@@ -38,7 +38,9 @@ protected:
         list.Begin(sheet, clear);
         list.AddRect(arena, frame, Whole, White, frame, true);
         for (int tile = 0; tile < 40; ++tile) {
-            const Vec2 corner{3.3f * static_cast<float>(tile % 8) * 4.1f, 7.7f * static_cast<float>(tile / 8) + 0.4f};
+            const int column = tile % 8;
+            const int row = tile / 8;
+            const Vec2 corner{3.3f * static_cast<float>(column) * 4.1f, 7.7f * static_cast<float>(row) + 0.4f};
             list.AddRect(sheet, {corner, corner + Vec2{9.6f, 6.2f}}, Whole, Color{0.9f, 0.4f, 0.2f, 0.45f}, frame);
         }
         list.AddQuad(unit, {60, 40}, {12, 5}, {-5, 12}, Whole, {1, 1, 1, 0.8f});

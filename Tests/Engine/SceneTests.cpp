@@ -261,7 +261,7 @@ TEST_F(SceneLife, ALongFrameStepsTheSceneInSlicesButTakesItsTapAndItsReloadOnce)
         Scene::FindRoot("sampler")->Get<Sampler>()->StartRoutine(waitThenNote(0.04f));
         Scene::Reload();
     });
-    hooks["brief frame"] = [this] { Scene::FindRoot("brief")->Destroy(); };
+    hooks["brief frame"] = [] { Scene::FindRoot("brief")->Destroy(); };
     host.Step();
     TakeSteps();
 

@@ -61,6 +61,7 @@ protected:
         std::atomic<int> saves = 0;
         const auto start = std::chrono::steady_clock::now();
         std::vector<std::future<void>> saving;
+        saving.reserve(savers.size());
         for (const Session& saver : savers) {
             saving.push_back(std::async(std::launch::async, [&, saver] {
                 HttpClient client(server.Port());

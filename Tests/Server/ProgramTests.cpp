@@ -179,9 +179,9 @@ TEST_F(Program, AThousandStalledConnectionsHoldUpNobodyAndAreTimedOut) {
     setrlimit(RLIMIT_NOFILE, &files);
 
     const Session ann = AddPlayers(1)[0];
-    const char* const beginnings[] = {"", "POST /api/lead",
-                                      "POST /api/queue.php HTTP/1.1\r\nHost: localhost\r\nContent-Type: "
-                                      "application/json\r\nContent-Length: 99\r\n\r\n{"};
+    const std::string halfABody = "POST /api/queue.php HTTP/1.1\r\nHost: localhost\r\nContent-Type: "
+                                  "application/json\r\nContent-Length: 99\r\n\r\n{";
+    const std::string beginnings[] = {"", "POST /api/lead", halfABody};
     // From several hosts, each within its share of connections.
     constexpr int Hosts = 8;
     std::list<HttpClient> stalled;
