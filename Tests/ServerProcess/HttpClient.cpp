@@ -46,6 +46,12 @@ HttpClient::HttpClient(int port, const std::string& sourceAddress, std::chrono::
     setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
 
+    // A port bound before connecting is held against every connection of the machine until its time-wait ends, so
+    // a test that opens thousands from other addresses of loopback would leave none for anyone else. Deferred to the
+    // connect, the port only has to be free for this one destination.
+    const int deferPort = 1;
+    setsockopt(descriptor, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &deferPort, sizeof deferPort);
+
     sockaddr_in source{.sin_family = AF_INET};
     const sockaddr_in address{.sin_family = AF_INET,
                               .sin_port = htons(static_cast<std::uint16_t>(port)),
