@@ -20,6 +20,10 @@ struct Rect {
     bool Contains(Vec2 point) const {
         return min.x <= point.x && point.x < max.x && min.y <= point.y && point.y < max.y;
     }
+    // Whether `inner` lies wholly inside, edges included.
+    bool Holds(const Rect& inner) const {
+        return min.x <= inner.min.x && min.y <= inner.min.y && inner.max.x <= max.x && inner.max.y <= max.y;
+    }
     Rect Intersection(const Rect& other) const { return {glm::max(min, other.min), glm::min(max, other.max)}; }
 
     bool operator==(const Rect&) const = default;

@@ -7,11 +7,6 @@ namespace {
 
 constexpr std::uint8_t FullAlpha = 255;
 
-bool Holds(const Rect& outer, const Rect& inner) {
-    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && inner.max.x <= outer.max.x &&
-           inner.max.y <= outer.max.y;
-}
-
 Pixel Premultiplied(Color color) {
     const float alpha = 255.0f * Clamp01(color.a);
     const auto weigh = [alpha](float channel) { return static_cast<std::uint8_t>(Clamp01(channel) * alpha); };
@@ -82,12 +77,12 @@ void DrawList::FindHidden(const Rect& frame) {
     for (std::size_t quad = quads.size(); quad-- > 0;) {
         for (; above != covers.rend() && above->quad > quad; ++above) {
             const Rect& cover = above->rect;
-            if (std::none_of(coversAbove.begin(), coversAbove.end(), [&](const Rect& r) { return Holds(r, cover); }))
+            if (std::none_of(coversAbove.begin(), coversAbove.end(), [&](const Rect& r) { return r.Holds(cover); }))
                 coversAbove.push_back(cover);
         }
         const Rect bounds = BoundsOf(quads[quad]).Intersection(frame);
         hidden[quad] =
-            std::any_of(coversAbove.begin(), coversAbove.end(), [&](const Rect& r) { return Holds(r, bounds); });
+            std::any_of(coversAbove.begin(), coversAbove.end(), [&](const Rect& r) { return r.Holds(bounds); });
     }
 }
 

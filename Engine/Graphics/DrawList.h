@@ -28,6 +28,8 @@ public:
     };
     // Anticlockwise from the bottom-left corner.
     using Quad = std::array<Vertex, 4>;
+    // The smallest upright rectangle that holds the quad.
+    static Rect BoundsOf(const Quad& quad);
 
     // A run of quads that need no texture but the shared sheet and this picture.
     struct Batch {
@@ -66,7 +68,6 @@ private:
     static constexpr float LeastCoverArea = 64.0f * 64.0f;
 
     static void Count(std::vector<Batch>& into, const Texture* picture, std::size_t quad);
-    static Rect BoundsOf(const Quad& quad);
     void FindHidden(const Rect& frame);
     void DropHidden();
 

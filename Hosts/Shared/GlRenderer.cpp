@@ -134,14 +134,7 @@ constexpr std::size_t LeastKept = 2;
 
 // Only where the boundary falls depends on this; the pixels are the same wherever it falls.
 bool CoversFrame(const DrawList::Quad& quad, Engine::Vec2i size) {
-    Engine::Vec2 least = quad[0].position;
-    Engine::Vec2 most = quad[0].position;
-    for (const DrawList::Vertex& corner : quad) {
-        least = glm::min(least, corner.position);
-        most = glm::max(most, corner.position);
-    }
-    return least.x <= 0.0f && least.y <= 0.0f && most.x >= static_cast<float>(size.x) &&
-           most.y >= static_cast<float>(size.y);
+    return DrawList::BoundsOf(quad).Holds({{0, 0}, Engine::Vec2(size)});
 }
 
 // How many quads end with the last one that covers the frame with a translucent colour, a see-through screen's veil;
