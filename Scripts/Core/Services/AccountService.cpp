@@ -230,8 +230,9 @@ Routine AccountService::SendAuth(std::string url, std::string body, std::string 
 }
 
 void AccountService::HandleProfileSaved(const Data::PlayerProfile& profile) {
+    // A copy of the game that another copy has taken the profile from sends nothing: its profile is not the newest.
     const auto url = Backend::ApiUrl("profile.php");
-    if (!url || !IsSignedIn())
+    if (!url || !IsSignedIn() || !ProfileService::IsHeldHere())
         return;
     RememberUnsent(DisplayName());
     waitingUpload = Json::Write(SavePayload{Session(), Json::Write(profile)});
@@ -253,7 +254,7 @@ bool AccountService::HasUnsentCopy(const std::string& accountName) {
 // remembered as unsent, for a later try.
 Routine AccountService::FireAndForget(std::string url) {
     uploading = true;
-    while (waitingUpload) {
+    while (waitingUpload && ProfileService::IsHeldHere()) {
         const std::string body = *std::exchange(waitingUpload, std::nullopt);
         const HttpResponse response = co_await Backend::Post(url, body, UploadTimeout);
         if (const auto failure = UploadFailure(response))

@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Two copies of the real desktop game on one data folder, in one virtual X display.
+
+The first copy plays as a guest. The second, started beside it, says that the game is open elsewhere and saves
+nothing. The first finishes a match, which is saved; then the second plays here, and shows the coins that the first
+copy earned, while the first says that the game is open elsewhere. The second finishes a match too, the first plays
+here again and shows those coins, and quits: the saved profile holds both matches. Usage: two_copies_test.py
+PATH-TO-tavrin-arena
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+sys.dont_write_bytecode = True  # leaves no compiled copy of the other window tests in the source tree
+from journey_test import (PATIENCE, PRACTICE_BUTTON, RESIGN_BUTTON, SETTINGS_BUTTON, Session, coins_at_home, count_in,
+                          shows_settings, stored)
+from window_test import GUEST_BUTTON, WHITE, WINDOW, Failure, Game, Stage, run_test
+
+PLAY_HERE_BUTTON = (540, 1080)
+HOME_BUTTON = (720, 1185)
+# The notice's gold title, in reference pixels (left, top, right, bottom).
+NOTICE_TITLE = (140, 690, 940, 750)
+GOLD_TEXT = (249, 198, 56)
+RESULT = (140, 710, 940, 870)
+DEFEAT_RED = (255, 102, 89)
+
+SHOWS_NOTICE = "The game is open in another window: this one saves nothing"
+PLAYS_HERE = "Playing here: the profile is read again"
+
+
+def shows_notice(frame):
+    return count_in(frame, NOTICE_TITLE, GOLD_TEXT) > 100
+
+
+class Copy(Session):
+    """One running copy, told apart from the other by its window and its log."""
+
+    def __init__(self, stage, program, data, name, beside=None):
+        self.log_path = stage.path(f"{name}.log")
+        self.log = open(self.log_path, "w")
+        self.game = Game(stage.display, program, data, self.log, beside.game if beside else None)
+        stage.log_path = self.log_path
+        # Side by side, so that neither covers the other's clicks or pixels.
+        left = WINDOW[0] + 40 if beside else 0
+        stage.display.run("xdotool", "windowmove", "--sync", self.game.window, str(left), "0")
+
+
+def lose_a_match(copy, data):
+    game = copy.game
+    losses = stored(data, "losses")
+    game.click(PRACTICE_BUTTON)
+    copy.logged("Game started!")
+    game.click(SETTINGS_BUTTON)
+    game.wait_for("the settings", shows_settings, PATIENCE)
+    game.click(RESIGN_BUTTON)
+    game.wait_for("the defeat", lambda f: count_in(f, RESULT, DEFEAT_RED) > 200, PATIENCE)
+    if stored(data, "losses") != losses + 1:
+        raise Failure(f"a lost match left {stored(data, 'losses')} losses saved, after {losses}")
+    game.click(HOME_BUTTON)
+    return coins_at_home(game, "the home screen after the match")[1]
+
+
+def play_here(copy, other):
+    copy.game.wait_for("the notice's PLAY HERE", shows_notice, PATIENCE)
+    copy.game.click(PLAY_HERE_BUTTON)
+    other.logged(SHOWS_NOTICE)
+    copy.logged(PLAYS_HERE)
+    other.game.wait_for("the notice in the copy that let go", shows_notice, PATIENCE)
+    return coins_at_home(copy.game, "the home screen of the copy that plays here")[1]
+
+
+def check(program):
+    with Stage("tavrin-two-copies-") as stage:
+        data = stage.path("data")
+        with Copy(stage, program, data, "first") as first:
+            first.game.wait_for("the login screen", lambda f: f.count(WHITE, 0, WINDOW[1] // 3) > 300, PATIENCE)
+            first.game.click(GUEST_BUTTON)
+            coins_at_home(first.game, "the first copy's home screen")
+            saved = open(os.path.join(data, "profile.json")).read()
+
+            with Copy(stage, program, data, "second", beside=first) as second:
+                second.logged(SHOWS_NOTICE)
+                second.game.wait_for("the notice in the second copy", shows_notice, PATIENCE)
+                if open(os.path.join(data, "profile.json")).read() != saved:
+                    raise Failure("the second copy wrote the profile while the first held it")
+
+                coins_first = lose_a_match(first, data)
+                coins = stored(data, "coins")
+                if play_here(second, first) != coins_first:
+                    raise Failure("the second copy does not show the coins that the first one earned")
+
+                coins_second = lose_a_match(second, data)
+                if stored(data, "coins") <= coins:
+                    raise Failure("the second copy's match paid nothing into the saved profile")
+                if play_here(first, second) != coins_second:
+                    raise Failure("the first copy does not show the coins that the second one earned")
+                second.quit()
+            first.quit()
+        if stored(data, "losses") != 2:
+            raise Failure(f"the saved profile holds {stored(data, 'losses')} of the two matches")
+        print("two copies took turns with one profile, and both of their matches were kept")
+
+
+def main():
+    run_test(check, __doc__, "two copies test", (Failure, subprocess.SubprocessError, OSError, ValueError, KeyError))
+
+
+if __name__ == "__main__":
+    main()
