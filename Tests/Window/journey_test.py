@@ -126,6 +126,17 @@ def stored(data, field):
         return json.load(profile)[field]
 
 
+def resign_a_practice_match(session):
+    """From the home screen to the defeat of a practice match, through the settings' RESIGN."""
+    game = session.game
+    game.click(PRACTICE_BUTTON)
+    session.logged("Game started!")
+    game.click(SETTINGS_BUTTON)
+    game.wait_for("the settings", shows_settings, PATIENCE)
+    game.click(RESIGN_BUTTON)
+    game.wait_for("the defeat", lambda f: count_in(f, RESULT, DEFEAT_RED) > 200, PATIENCE)
+
+
 def first_session(session, data):
     game = session.game
     game.wait_for("the login screen", lambda f: f.count(WHITE, 0, WINDOW[1] // 3) > 300, PATIENCE)
@@ -135,12 +146,7 @@ def first_session(session, data):
         raise Failure("a guest's first start showed no daily bonus")
     coins = stored(data, "coins")
 
-    game.click(PRACTICE_BUTTON)
-    session.logged("Game started!")
-    game.click(SETTINGS_BUTTON)
-    game.wait_for("the settings", shows_settings, PATIENCE)
-    game.click(RESIGN_BUTTON)
-    game.wait_for("the defeat", lambda f: count_in(f, RESULT, DEFEAT_RED) > 200, PATIENCE)
+    resign_a_practice_match(session)
     if stored(data, "coins") != coins + PAID_FOR_A_LOSS or stored(data, "losses") != 1:
         raise Failure(f"the lost match left {stored(data, 'coins')} coins and {stored(data, 'losses')} losses "
                       f"saved, after {coins} coins")

@@ -11,20 +11,15 @@ PATH-TO-tavrin-arena
 import os
 import subprocess
 import sys
-import time
 
 sys.dont_write_bytecode = True  # leaves no compiled copy of the other window tests in the source tree
-from journey_test import (PATIENCE, PRACTICE_BUTTON, RESIGN_BUTTON, SETTINGS_BUTTON, Session, coins_at_home, count_in,
-                          shows_settings, stored)
+from journey_test import (GOLD_TEXT, HOME_BUTTON, PATIENCE, Session, coins_at_home, count_in, resign_a_practice_match,
+                          stored)
 from window_test import GUEST_BUTTON, WHITE, WINDOW, Failure, Game, Stage, run_test
 
 PLAY_HERE_BUTTON = (540, 1080)
-HOME_BUTTON = (720, 1185)
 # The notice's gold title, in reference pixels (left, top, right, bottom).
 NOTICE_TITLE = (140, 690, 940, 750)
-GOLD_TEXT = (249, 198, 56)
-RESULT = (140, 710, 940, 870)
-DEFEAT_RED = (255, 102, 89)
 
 SHOWS_NOTICE = "The game is open in another window: this one saves nothing"
 PLAYS_HERE = "Playing here: the profile is read again"
@@ -48,18 +43,12 @@ class Copy(Session):
 
 
 def lose_a_match(copy, data):
-    game = copy.game
     losses = stored(data, "losses")
-    game.click(PRACTICE_BUTTON)
-    copy.logged("Game started!")
-    game.click(SETTINGS_BUTTON)
-    game.wait_for("the settings", shows_settings, PATIENCE)
-    game.click(RESIGN_BUTTON)
-    game.wait_for("the defeat", lambda f: count_in(f, RESULT, DEFEAT_RED) > 200, PATIENCE)
+    resign_a_practice_match(copy)
     if stored(data, "losses") != losses + 1:
         raise Failure(f"a lost match left {stored(data, 'losses')} losses saved, after {losses}")
-    game.click(HOME_BUTTON)
-    return coins_at_home(game, "the home screen after the match")[1]
+    copy.game.click(HOME_BUTTON)
+    return coins_at_home(copy.game, "the home screen after the match")[1]
 
 
 def play_here(copy, other):
