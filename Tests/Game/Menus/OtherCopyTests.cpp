@@ -3,7 +3,9 @@
 #include "Scripts/Core/Services/AccountService.h"
 #include "Scripts/UI/Menus/ElsewhereNotice.h"
 #include "Tests/Game/Menus/MenuTest.h"
+#include "Tests/Support/TextFit.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 namespace Tavrin::Tests {
@@ -37,13 +39,14 @@ protected:
 TEST_F(OtherCopy, ThatTakesTheProfileStopsThisOneSavingAndUploadingAtOnce) {
     Launch();
     SignInAs("Ada");
-    host.http.exchanges.back().Answer(200, R"({"ok":true})");
-    host.RunFor(0.1f);
+    ASSERT_THAT(host.http.exchanges.back().request.url, HasSubstr("profile.php"));
+    Data::ProfileService::Save(Profile()); // Waits for the upload under way.
     const std::size_t requests = host.http.exchanges.size();
     const std::string profile = StoredFile("profile.json");
     const std::string preferences = StoredFile("preferences.json");
 
     TakesTheProfile();
+    host.http.exchanges.back().Answer(200, R"({"ok":true})");
     EXPECT_TRUE(IsShown("ElsewhereScreen"));
     EXPECT_EQ(TextOf("ElsewhereScreen/Title"), "GAME OPEN ELSEWHERE");
     EXPECT_TRUE(IsPressable("PlayHereButton"));
@@ -56,7 +59,7 @@ TEST_F(OtherCopy, ThatTakesTheProfileStopsThisOneSavingAndUploadingAtOnce) {
     host.RunFor(1);
     EXPECT_EQ(StoredFile("profile.json"), profile);
     EXPECT_EQ(StoredFile("preferences.json"), preferences);
-    EXPECT_EQ(host.http.exchanges.size(), requests) << "nothing is uploaded";
+    EXPECT_EQ(host.http.exchanges.size(), requests) << "nothing more is uploaded, not even the copy that waited";
     EXPECT_THAT(host.recorder.lines, testing::Contains("Profile not saved: the game is open in another window"));
 }
 
@@ -133,6 +136,28 @@ TEST_P(SlowOtherCopy, ThatDoesNotLetGoIsSaidNotToAnswerAndIsStillWaitedFor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRates, SlowOtherCopy, testing::Values(1.0f / 60, 0.1f));
+
+class OtherCopyOnDisplay : public OtherCopy, public testing::WithParamInterface<Display> {
+protected:
+    OtherCopyOnDisplay() { host.window = GetParam().window; }
+
+    void Inspect(const std::string& stop) {
+        EXPECT_EQ(MisplacedTexts(Find("ElsewhereScreen")), Texts{}) << stop;
+        Screenshot(fmt::format("{}-elsewhere-{}", GetParam().name, stop));
+    }
+};
+
+TEST_P(OtherCopyOnDisplay, TheNoticeKeepsEveryTextInPlace) {
+    EnterAsGuest();
+    TakesTheProfile();
+    Inspect("notice");
+    Tap("PlayHereButton");
+    Inspect("waiting");
+    host.RunFor(UI::ElsewhereNotice::AnswerWait + 0.1f);
+    Inspect("no-answer");
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, OtherCopyOnDisplay, testing::ValuesIn(Displays), Display::NameOf);
 
 } // namespace
 } // namespace Tavrin::Tests
