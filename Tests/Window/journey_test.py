@@ -89,15 +89,19 @@ class Session:
         self.game.close()
         self.log.close()
 
-    def logged(self, line, timeout=PATIENCE):
+    def times_logged(self, line):
+        with open(self.log_path) as log:
+            return sum(1 for entry in log if entry.strip() == line)
+
+    def logged(self, line, timeout=PATIENCE, times=1):
+        """Waits until the game has logged the line so many times in all."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            with open(self.log_path) as log:
-                if any(entry.strip() == line for entry in log):
-                    return
+            if self.times_logged(line) >= times:
+                return
             self.game.frame()
             time.sleep(0.2)
-        raise Failure(f"the game did not log {line!r} within {timeout} s")
+        raise Failure(f"the game did not log {line!r} {times} times within {timeout} s")
 
     def quit(self):
         """Asks the game to end as closing its window does, and waits for it."""
@@ -129,8 +133,9 @@ def stored(data, field):
 def resign_a_practice_match(session):
     """From the home screen to the defeat of a practice match, through the settings' RESIGN."""
     game = session.game
+    started = session.times_logged("Game started!")
     game.click(PRACTICE_BUTTON)
-    session.logged("Game started!")
+    session.logged("Game started!", times=started + 1)
     game.click(SETTINGS_BUTTON)
     game.wait_for("the settings", shows_settings, PATIENCE)
     game.click(RESIGN_BUTTON)

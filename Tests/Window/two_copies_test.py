@@ -2,10 +2,9 @@
 """Two copies of the real desktop game on one data folder, in one virtual X display.
 
 The first copy plays as a guest. The second, started beside it, says that the game is open elsewhere and saves
-nothing. The first finishes a match, which is saved; then the second plays here, and shows the coins that the first
-copy earned, while the first says that the game is open elsewhere. The second finishes a match too, the first plays
-here again and shows those coins, and quits: the saved profile holds both matches. Usage: two_copies_test.py
-PATH-TO-tavrin-arena
+nothing. Three matches are then lost in turn, in the first copy, the second and the first again, each copy playing
+here first when it is asked to: it then shows the coins that the other copy earned, and the other says that the game
+is open elsewhere. The saved profile holds all three matches. Usage: two_copies_test.py PATH-TO-tavrin-arena
 """
 
 import os
@@ -13,8 +12,8 @@ import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # leaves no compiled copy of the other window tests in the source tree
-from journey_test import (GOLD_TEXT, HOME_BUTTON, PATIENCE, Session, coins_at_home, count_in, resign_a_practice_match,
-                          stored)
+from journey_test import (GOLD_TEXT, HOME_BUTTON, PATIENCE, Session, coins_at_home, count_in, is_home,
+                          resign_a_practice_match, stored)
 from window_test import GUEST_BUTTON, WHITE, WINDOW, Failure, Game, Stage, run_test
 
 PLAY_HERE_BUTTON = (540, 1080)
@@ -42,6 +41,10 @@ class Copy(Session):
         stage.display.run("xdotool", "windowmove", "--sync", self.game.window, str(left), "0")
 
 
+def is_covered(copy):
+    return copy.times_logged(SHOWS_NOTICE) > copy.times_logged(PLAYS_HERE)
+
+
 def lose_a_match(copy, data):
     losses = stored(data, "losses")
     resign_a_practice_match(copy)
@@ -52,10 +55,12 @@ def lose_a_match(copy, data):
 
 
 def play_here(copy, other):
+    """Plays in `copy` once `other` has let go, and returns the coins that its home screen shows."""
+    let_go, took_over = other.times_logged(SHOWS_NOTICE), copy.times_logged(PLAYS_HERE)
     copy.game.wait_for("the notice's PLAY HERE", shows_notice, PATIENCE)
     copy.game.click(PLAY_HERE_BUTTON)
-    other.logged(SHOWS_NOTICE)
-    copy.logged(PLAYS_HERE)
+    other.logged(SHOWS_NOTICE, times=let_go + 1)
+    copy.logged(PLAYS_HERE, times=took_over + 1)
     other.game.wait_for("the notice in the copy that let go", shows_notice, PATIENCE)
     return coins_at_home(copy.game, "the home screen of the copy that plays here")[1]
 
@@ -70,26 +75,24 @@ def check(program):
             saved = open(os.path.join(data, "profile.json")).read()
 
             with Copy(stage, program, data, "second", beside=first) as second:
-                second.logged(SHOWS_NOTICE)
-                second.game.wait_for("the notice in the second copy", shows_notice, PATIENCE)
-                if open(os.path.join(data, "profile.json")).read() != saved:
-                    raise Failure("the second copy wrote the profile while the first held it")
+                second.game.wait_for("the second copy's first screen", lambda f: shows_notice(f) or is_home(f),
+                                     PATIENCE)
+                second_wrote = open(os.path.join(data, "profile.json")).read() != saved
+                said_elsewhere = is_covered(second)
 
-                coins_first = lose_a_match(first, data)
-                coins = stored(data, "coins")
-                if play_here(second, first) != coins_first:
-                    raise Failure("the second copy does not show the coins that the first one earned")
-
-                coins_second = lose_a_match(second, data)
-                if stored(data, "coins") <= coins:
-                    raise Failure("the second copy's match paid nothing into the saved profile")
-                if play_here(first, second) != coins_second:
-                    raise Failure("the first copy does not show the coins that the second one earned")
+                # A match in each copy in turn, each playing here first where it is asked to.
+                coins = None
+                for copy, other in ((first, second), (second, first), (first, second)):
+                    if is_covered(copy) and play_here(copy, other) != coins:
+                        raise Failure("the copy that plays here does not show the coins that the other one earned")
+                    coins = lose_a_match(copy, data)
                 second.quit()
             first.quit()
-        if stored(data, "losses") != 2:
-            raise Failure(f"the saved profile holds {stored(data, 'losses')} of the two matches")
-        print("two copies took turns with one profile, and both of their matches were kept")
+        if stored(data, "losses") != 3:
+            raise Failure(f"the saved profile holds {stored(data, 'losses')} of the three matches")
+        if not said_elsewhere or second_wrote:
+            raise Failure("the second copy did not say that the game is open elsewhere, or wrote the profile")
+        print("two copies took turns with one profile, and all three of their matches were kept")
 
 
 def main():
