@@ -59,9 +59,13 @@ void MakePrivateFolder(const std::filesystem::path& folder) {
 
 FileStorage::FileStorage(const std::filesystem::path& dataFolder, Sharing sharing)
     : folder(std::filesystem::absolute(dataFolder)) {
+    // A folder that cannot be made is shared with nobody; every write then fails, and says why.
     if (sharing == Sharing::TakingTurns) {
-        MakePrivateFolder(folder);
-        lease.emplace(folder);
+        try {
+            MakePrivateFolder(folder);
+            lease.emplace(folder);
+        } catch (const std::system_error&) {
+        }
     }
 }
 

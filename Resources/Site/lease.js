@@ -62,7 +62,8 @@ export class Lease {
         if (this.state !== "elsewhere") return;
         if (!localStorage.getItem(HolderKey)) return this.#hold();
         this.#asking = true;
-        localStorage.setItem(WantedKey, this.#me);
+        // A new text for every request, since a storage event tells only of a change.
+        localStorage.setItem(WantedKey, `${this.#me} ${newName()}`);
         setTimeout(() => {
             if (this.#asking) this.#hold();
         }, HandoverWaitMs);
@@ -80,8 +81,8 @@ export class Lease {
     // Runs between the game's frames, so no save of this tab is under way when it lets go.
     #heard(event) {
         if (this.#unshared || event.storageArea !== localStorage || !event.newValue) return;
-        if (event.key === WantedKey && event.newValue !== this.#me && this.held)
-            localStorage.setItem(HolderKey, event.newValue);
+        const asker = event.key === WantedKey && event.newValue.split(" ")[0];
+        if (asker && asker !== this.#me && this.held) localStorage.setItem(HolderKey, asker);
         else if (event.key === PingKey && this.held) localStorage.setItem(PongKey, event.newValue);
         else if (event.key === HolderKey && event.newValue === this.#me) this.#asking = false;
     }
