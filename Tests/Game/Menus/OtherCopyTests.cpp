@@ -1,6 +1,8 @@
 #include "Engine/Foundation/Json.h"
 #include "Scripts/Core/Presentation/CameraController.h"
 #include "Scripts/Core/Services/AccountService.h"
+#include "Scripts/Data/MetaGame.h"
+#include "Scripts/Data/Quests.h"
 #include "Scripts/UI/Menus/ElsewhereNotice.h"
 #include "Tests/Game/Menus/MenuTest.h"
 #include "Tests/Support/TextFit.h"
@@ -113,6 +115,32 @@ TEST_F(OtherCopy, PlayingHereAgainReadsWhatTheOtherCopyStoredIntoTheOneProfile) 
     Data::ProfileService::Save(mine);
     EXPECT_EQ(StoredProfile().coins, 800);
     EXPECT_EQ(StoredProfile().wins, 3);
+}
+
+TEST_F(OtherCopy, ThatPaidAQuestAndTheDaysFreePacksLeavesNoneToBePaidAgainHere) {
+    EnterAsGuest();
+    const Data::Quests::Def quest = Data::Quests::TodaysQuests()[0];
+    Data::Quests::Report(Profile(), quest.id, quest.target);
+    TakesTheProfile();
+
+    Data::PlayerProfile theirs = Profile();
+    theirs.questClaimed[0] = 1;
+    theirs.coins += quest.reward;
+    theirs.adPackDay = Data::Quests::Today();
+    theirs.adPacksUsed = Data::MetaGame::DailyAdPacks;
+    Stores(theirs);
+    Tap("PlayHereButton");
+    LetsGo();
+    host.RunFor(0.2f);
+
+    Tap("QuestsButton");
+    EXPECT_EQ(TextOf("Quest0/Progress"), "CLAIMED");
+    EXPECT_FALSE(IsShown("Quest0/Claim"));
+    Tap("QuestsScreen/CloseButton");
+    Tap("PacksButton");
+    EXPECT_EQ(TextOf("AdPackButton"), "FREE (AD)  ·  TOMORROW");
+    EXPECT_FALSE(IsPressable("AdPackButton"));
+    EXPECT_EQ(Profile().coins, theirs.coins);
 }
 
 class SlowOtherCopy : public OtherCopy, public testing::WithParamInterface<float> {};
