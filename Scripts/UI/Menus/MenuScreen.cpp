@@ -1,7 +1,7 @@
 #include "Scripts/UI/Menus/MenuScreen.h"
 
 #include "Engine/Graphics/Resources.h"
-#include "Scripts/UI/Battle/SafeAreaFrame.h"
+#include "Scripts/UI/SafeAreaFrame.h"
 
 namespace Tavrin::UI {
 

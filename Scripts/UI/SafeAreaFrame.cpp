@@ -1,4 +1,4 @@
-#include "Scripts/UI/Battle/SafeAreaFrame.h"
+#include "Scripts/UI/SafeAreaFrame.h"
 
 #include "Engine/Platform/Screen.h"
 #include "Scripts/Core/Presentation/CameraController.h"
