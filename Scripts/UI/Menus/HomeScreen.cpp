@@ -146,12 +146,14 @@ void HomeScreen::ClaimDailyBonus() {
 }
 
 void HomeScreen::RefreshAuthButton() {
-    const AuthLook& look = AccountService::IsSignedIn() ? SignOutLook : SignInLook;
+    const bool signedIn = AccountService::IsSignedIn();
+    const AuthLook& look = signedIn ? SignOutLook : SignInLook;
     authButtonLabel->content = look.label;
     authButtonLabel->style.fontSize = look.font;
     authButtonLabel->color = look.labelColor;
     authImage->color = look.background;
     authRect->sizeDelta = look.size;
+    Column().LeaveRoomToGrow(authRect->Owner(), signedIn ? 1.0f : static_cast<float>(1.0 + PulseDepth));
 }
 
 void HomeScreen::OnPracticePressed() {
