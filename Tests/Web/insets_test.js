@@ -10,7 +10,7 @@
 "use strict";
 
 const path = require("node:path");
-const { Failure, withSite, report } = require("./site.js");
+const { Failure, withSite, report, rowsOf, near } = require("./site.js");
 
 const SIZE = { width: 360, height: 640 };
 const PHONES = [
@@ -28,31 +28,8 @@ const GOOGLE_BLUE = [66, 133, 245];
 const shots = process.env.TAVRIN_SCREENSHOTS;
 
 // The rows, from the top in page pixels, where at least `least` pixels of the clip are near the colour; null where none.
-async function rowsOf(page, clip, colour, least) {
-    const png = await page.screenshot({ clip, scale: "css" });
-    const rows = await page.evaluate(async ([data, wanted, atLeast]) => {
-        const image = new Image();
-        image.src = `data:image/png;base64,${data}`;
-        await image.decode();
-        const canvas = new OffscreenCanvas(image.width, image.height);
-        const drawing = canvas.getContext("2d");
-        drawing.drawImage(image, 0, 0);
-        const pixels = drawing.getImageData(0, 0, image.width, image.height).data;
-        let [first, last] = [null, null];
-        for (let y = 0; y < image.height; ++y) {
-            let count = 0;
-            for (let x = 0; x < image.width; ++x) {
-                const at = (y * image.width + x) * 4;
-                if ([0, 1, 2].every((c) => Math.abs(pixels[at + c] - wanted[c]) <= 20))
-                    ++count;
-            }
-            if (count >= atLeast) {
-                first ??= y;
-                last = y;
-            }
-        }
-        return first === null ? null : { first, last };
-    }, [png.toString("base64"), colour, least]);
+async function rowsNear(page, clip, colour, least) {
+    const rows = await rowsOf(page, await page.screenshot({ clip, scale: "css" }), near(colour), least);
     return rows && { first: clip.y + rows.first, last: clip.y + rows.last };
 }
 
@@ -77,9 +54,9 @@ async function homeFitsAndItsLowestButtonWorks(browser, address, { name, insets 
     await picture("home");
 
     // The coins hang from the top right corner; the gold sign-in button is the lowest of the buttons.
-    const coin = await rowsOf(page, { x: SIZE.width / 2, y: 0, width: SIZE.width / 2, height: SIZE.height / 4 }, GOLD, 3);
+    const coin = await rowsNear(page, { x: SIZE.width / 2, y: 0, width: SIZE.width / 2, height: SIZE.height / 4 }, GOLD, 3);
     const lowerHalf = { x: SIZE.width / 3, y: SIZE.height / 2, width: SIZE.width / 3, height: SIZE.height / 2 };
-    const signIn = await rowsOf(page, lowerHalf, GOLD, lowerHalf.width / 2);
+    const signIn = await rowsNear(page, lowerHalf, GOLD, lowerHalf.width / 2);
     if (!coin || coin.first < safe.top)
         throw new Failure(`on ${name} the coins lie under the top inset: ${JSON.stringify(coin)}`);
     if (!signIn || signIn.last >= safe.bottom)
@@ -89,7 +66,7 @@ async function homeFitsAndItsLowestButtonWorks(browser, address, { name, insets 
     await page.waitForTimeout(1500);
     await picture("login-again");
     const middleBand = { x: SIZE.width / 3, y: SIZE.height / 4, width: SIZE.width / 3, height: SIZE.height / 2 };
-    if (!(await rowsOf(page, middleBand, GOOGLE_BLUE, middleBand.width / 2)))
+    if (!(await rowsNear(page, middleBand, GOOGLE_BLUE, middleBand.width / 2)))
         throw new Failure(`on ${name} touching the sign-in button did not open the login screen`);
     if (errors.length > 0)
         throw new Failure(`on ${name} the page logged errors: ${errors.join("\n")}`);

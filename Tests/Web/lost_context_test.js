@@ -9,7 +9,7 @@
 "use strict";
 
 const path = require("node:path");
-const { Failure, withSite, report } = require("./site.js");
+const { Failure, withSite, report, measurePicture } = require("./site.js");
 
 const PHONE = { width: 390, height: 844 };
 const NOTICE = "RESTORING THE PICTURE…";
@@ -31,22 +31,14 @@ function notice(page) {
     });
 }
 
-// The share of the picture's pixels that are not black.
+// The share of the screen's pixels that are not black.
 async function litShare(page) {
-    const png = await page.screenshot();
-    return page.evaluate(async (data) => {
-        const image = new Image();
-        image.src = `data:image/png;base64,${data}`;
-        await image.decode();
-        const canvas = new OffscreenCanvas(image.width, image.height);
-        const drawing = canvas.getContext("2d");
-        drawing.drawImage(image, 0, 0);
-        const pixels = drawing.getImageData(0, 0, image.width, image.height).data;
+    return measurePicture(page, await page.screenshot(), (pixels) => {
         let lit = 0;
         for (let at = 0; at < pixels.length; at += 4)
             lit += pixels[at] + pixels[at + 1] + pixels[at + 2] > 30 ? 1 : 0;
         return lit / (pixels.length / 4);
-    }, png.toString("base64"));
+    });
 }
 
 // The extension is offered only while the context is there, so the one found before the loss restores it.
