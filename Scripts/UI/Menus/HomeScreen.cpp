@@ -21,6 +21,7 @@ using Core::AccountService;
 namespace {
 
 constexpr double PulseDepth = 0.05;
+constexpr auto PulsePeak = static_cast<float>(1.0 + PulseDepth);
 
 constexpr Vec2 BadgeAt{-190, -770};
 constexpr Vec2 BadgeSize{58, 58};
@@ -153,7 +154,7 @@ void HomeScreen::RefreshAuthButton() {
     authButtonLabel->color = look.labelColor;
     authImage->color = look.background;
     authRect->sizeDelta = look.size;
-    Column().LeaveRoomToGrow(authRect->Owner(), signedIn ? 1.0f : static_cast<float>(1.0 + PulseDepth));
+    Column().LeaveRoomToGrow(authRect->Owner(), signedIn ? 1.0f : PulsePeak);
 }
 
 void HomeScreen::OnPracticePressed() {

@@ -33,6 +33,7 @@ protected:
     // shown.
     MenuLayout FullscreenRoot(Engine::SceneObject& canvas, std::string name, float dim);
     MenuLayout OverlayRoot(Engine::SceneObject& canvas, std::string name, float dim);
+    // What holds the screen's widgets.
     SafeAreaFrame& Column() const { return *column; }
 
     // The way home.
