@@ -156,7 +156,8 @@ TEST_F(SeeThroughFrame, AScreenThatMovesInsideTheWindowIsDrawnAfreshWhereItNowIs
     constexpr int Bars = 200;
     const Vec2i window{FrameSize.x + Bars, FrameSize.y};
     const auto centredIn = [&](int windowWidth) {
-        const Vec2 corner{static_cast<float>((windowWidth - FrameSize.x) / 2), 0};
+        const int barWidth = (windowWidth - FrameSize.x) / 2;
+        const Vec2 corner{static_cast<float>(barWidth), 0};
         return Rect{corner, corner + Vec2(FrameSize)};
     };
     const Rect before = centredIn(FrameSize.x + Bars / 5);
