@@ -29,8 +29,8 @@ public:
     // The field that has the keyboard, if any.
     static const Handle<InputField>& Focused() { return Get().focus; }
 
-    // `frameSeconds` is the real time since the last frame, over which the pointers moved.
-    void Dispatch(float frameSeconds);
+    // `seconds` is the real time since the last frame, over which the pointers moved.
+    void Dispatch(float seconds);
     void Draw(DrawList& list) const;
 
 private:
