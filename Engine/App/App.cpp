@@ -31,11 +31,12 @@ void App::Run(float gameSeconds, float realSeconds, int slices) {
     time.BeginFrame(gameSeconds, realSeconds, slices);
     input.BeginFrame();
     platform.http.Poll();
-    ui.Dispatch();
+    ui.Dispatch(realSeconds);
     for (int slice = 0; slice < slices; ++slice) {
-        if (slice > 0)
+        if (slice > 0) {
             input.ClearEvents();
-        time.BeginSlice();
+            time.NextSlice();
+        }
         RunSlice();
     }
     scene.EndFrame();

@@ -24,7 +24,8 @@ namespace Tavrin::Engine {
 // destruction, in that order; then it reloads the scene if that was asked for, and the host draws it once. Only the
 // first slice sees the frame's presses, releases, wheel and typing, so that a tap is taken once however the frame is
 // cut; the later ones see the pointers as a frame without events would. Both clocks are shared out evenly among the
-// slices, so that real time is counted once.
+// slices, and input and the interface are handled at the moment of the first, so that each step and each routine
+// counts every moment once. The interface alone is told the whole frame's length, over which its pointers moved.
 class App {
 public:
     // The longest step of game time that the scene takes at once, so that nothing passes through a wall.

@@ -3,13 +3,14 @@
 #include "Engine/Foundation/Service.h"
 
 #include <cstdint>
-#include <utility>
 
 namespace Tavrin::Engine {
 
 // The two clocks, in seconds. Scaled time is the game's own and stands still at a scale of 0; real time never does.
 class Time : public Service<Time> {
 public:
+    // The time that the current slice brings, on each clock. The interface, which handles a frame's input once, is
+    // handed the whole frame's length instead (`UiSystem::Dispatch`).
     static float Delta() { return Get().delta; }
     static float RealDelta() { return Get().realDelta; }
     static double Now() { return Get().now; }
@@ -22,30 +23,20 @@ public:
     static float Scale() { return Get().scale; }
     static void SetScale(float value) { Get().scale = value; }
 
-    // Begins a frame that the scene is stepped through in `slices` equal slices. The clocks and the frame count move on
-    // by its first slice at once, while the deltas span the whole frame until `BeginSlice`: input and the interface
-    // see a frame once, so a flick's speed is its distance over the frame's whole length.
+    // Begins a frame that the scene is stepped through in `slices` equal slices, and its first slice with it, at the
+    // scale of this moment. Input, finished requests and the interface are handled at the moment of the first slice,
+    // so a routine that a tap starts counts that slice's time in its first step and waits for the second slice.
     void BeginFrame(float gameSeconds, float realSeconds, int slices = 1) {
         sliceSeconds = gameSeconds / static_cast<float>(slices);
         realSliceSeconds = realSeconds / static_cast<float>(slices);
         slice = 0;
         Count();
-        firstSliceDelta = delta;
-        firstSliceBegun = false;
-        delta = gameSeconds * scale;
-        realDelta = realSeconds;
     }
 
-    // Before each slice's steps. The first slice was counted by `BeginFrame`, at the scale of that moment; each later
-    // one is counted here, at the scale that the slices before it left.
-    void BeginSlice() {
-        if (std::exchange(firstSliceBegun, true)) {
-            ++slice;
-            Count();
-            return;
-        }
-        delta = firstSliceDelta;
-        realDelta = realSliceSeconds;
+    // Moves on to the frame's next slice, at the scale that the slices before it left.
+    void NextSlice() {
+        ++slice;
+        Count();
     }
 
 private:
@@ -66,8 +57,6 @@ private:
     int slice = 0;
     float sliceSeconds = 0.0f;
     float realSliceSeconds = 0.0f;
-    float firstSliceDelta = 0.0f;
-    bool firstSliceBegun = true;
 };
 
 } // namespace Tavrin::Engine

@@ -18,8 +18,11 @@ Placement PlacementOf(const SceneObject* object) {
 } // namespace
 
 Placement LayoutRect::Within(const Placement& parent) const {
+    return Within(parent, Owner().transform.scale.x);
+}
+
+Placement LayoutRect::Within(const Placement& parent, float ownScale) const {
     const Rect anchors{parent.rect.At(anchorMin), parent.rect.At(anchorMax)};
-    const float ownScale = Owner().transform.scale.x;
     const Vec2 size = (anchors.Size() + sizeDelta * parent.scale) * ownScale;
     const Vec2 corner = anchors.At(pivot) + anchoredPosition * parent.scale - size * pivot;
     return {{corner, corner + size}, parent.scale * ownScale};

@@ -18,6 +18,8 @@ struct Placement {
 class LayoutRect final : public Component {
 public:
     Placement Within(const Placement& parent) const;
+    // As if the object's scale were `ownScale`, such as the one that an animation of it returns to.
+    Placement Within(const Placement& parent, float ownScale) const;
     // Worked out from the canvas down.
     Placement Resolve() const;
 

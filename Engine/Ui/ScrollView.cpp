@@ -34,11 +34,10 @@ bool ScrollView::Catch() {
     return std::abs(std::exchange(velocity, 0.0f)) > RestingSpeed;
 }
 
-void ScrollView::Drag(float rise) {
+void ScrollView::Drag(float rise, float seconds) {
     const float distance = rise / content->Resolve().scale;
-    const float dt = Time::RealDelta();
-    if (dt > 0.0f)
-        velocity = Lerp(velocity, distance / dt, Clamp01(dt / FlickWindow));
+    if (seconds > 0.0f)
+        velocity = Lerp(velocity, distance / seconds, Clamp01(seconds / FlickWindow));
     draggedThisFrame = true;
     MoveBy(distance);
 }

@@ -20,8 +20,8 @@ private:
 
     // Stops a glide. True when there was one, so that the press that caught it need not count as a click.
     bool Catch();
-    // Once for every frame of a drag, with the screen pixels that the pointer has risen.
-    void Drag(float rise);
+    // Once for every frame of a drag, with the screen pixels that the pointer has risen over the frame's real seconds.
+    void Drag(float rise, float seconds);
     void Wheel(float lines);
     void MoveBy(float distance);
 

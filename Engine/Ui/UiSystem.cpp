@@ -46,7 +46,8 @@ const std::vector<SceneObject*>& UiSystem::HitsUnder(const Pointer& pointer) {
     return Get().gestures.at(static_cast<std::size_t>(&pointer - Input::Pointers().data())).hits;
 }
 
-void UiSystem::Dispatch() {
+void UiSystem::Dispatch(float seconds) {
+    frameSeconds = seconds;
     const auto& pointers = Input::Pointers();
     for (std::size_t i = 0; i < pointers.size(); ++i) {
         gestures[i].hits.clear();
@@ -137,13 +138,14 @@ void UiSystem::Press(const Pointer& pointer, Gesture& gesture) {
         Focus(nullptr);
 }
 
-void UiSystem::Scroll(const Pointer& pointer, Gesture& gesture) {
+void UiSystem::Scroll(const Pointer& pointer, Gesture& gesture) const {
     if (glm::distance(pointer.position, gesture.pressPosition) > DragThreshold * Screen::Size().y) {
         gesture.isScrolling = true;
         gesture.pressed = nullptr;
     }
     if (gesture.isScrolling)
-        gesture.scroll->Drag(pointer.position.y - std::exchange(gesture.lastPosition, pointer.position).y);
+        gesture.scroll->Drag(pointer.position.y - std::exchange(gesture.lastPosition, pointer.position).y,
+                             frameSeconds);
 }
 
 // A held pointer lights only the control that it pressed; a free mouse lights whichever it is over.

@@ -29,7 +29,8 @@ public:
     // The field that has the keyboard, if any.
     static const Handle<InputField>& Focused() { return Get().focus; }
 
-    void Dispatch();
+    // `seconds` is the real time since the last frame, over which the pointers moved.
+    void Dispatch(float seconds);
     void Draw(DrawList& list) const;
 
 private:
@@ -54,13 +55,14 @@ private:
     void FindHits(Vec2 screenPosition, std::vector<SceneObject*>& found) const;
     void Follow(const Pointer& pointer, Gesture& gesture);
     void Press(const Pointer& pointer, Gesture& gesture);
-    static void Scroll(const Pointer& pointer, Gesture& gesture);
+    void Scroll(const Pointer& pointer, Gesture& gesture) const;
     static void Light(const Pointer& pointer, Gesture& gesture);
 
     std::vector<Canvas*> canvases; // Bottom first.
     std::array<Gesture, Input::PointerCount> gestures;
     std::vector<SceneObject*> hits;
     Handle<InputField> focus;
+    float frameSeconds = 0.0f; // Of the frame being dispatched.
 };
 
 } // namespace Tavrin::Engine

@@ -176,9 +176,9 @@ GlRenderer::~GlRenderer() {
 }
 
 void GlRenderer::Render(const DrawList& list, const Engine::Rect& viewport) {
-    const Engine::Vec2i size = viewport.Size();
-    const std::size_t throughVeil = ThroughLastVeil(list, size);
-    if (throughVeil == 0 || keptSize != size)
+    // The copy holds the pixels where they were: a driver may rasterise the same quads a little differently elsewhere.
+    const std::size_t throughVeil = ThroughLastVeil(list, viewport.Size());
+    if (throughVeil == 0 || keptViewport != viewport)
         DropKept();
     if (throughVeil == 0) {
         before.quads.clear();
@@ -189,7 +189,7 @@ void GlRenderer::Render(const DrawList& list, const Engine::Rect& viewport) {
     // As much of what lies beneath the veil as held still since the frame before: a part that moves every frame is
     // never kept, since keeping it would only add a copy. Any place will do to cut the list, as the quads after it are
     // blended over the same pixels either way.
-    const std::size_t beneath = std::min(throughVeil, Remember(list, throughVeil, size));
+    const std::size_t beneath = std::min(throughVeil, Remember(list, throughVeil, viewport));
     if (beneath < keptCount)
         keptCount = 0;
     if (beneath < LeastKept) {
@@ -251,7 +251,7 @@ void GlRenderer::DropKept() {
     if (keptPicture != 0)
         glDeleteTextures(1, &keptPicture);
     keptPicture = 0;
-    keptSize = {0, 0};
+    keptViewport = {};
     keptCount = 0;
 }
 
@@ -267,21 +267,21 @@ void GlRenderer::DrawRange(const DrawList& list, std::size_t first, std::size_t 
     }
 }
 
-std::vector<GlRenderer::Use> GlRenderer::UsesOf(const DrawList& list, std::size_t end) {
-    std::vector<Use> found;
+void GlRenderer::FindUses(const DrawList& list, std::size_t end, std::vector<Use>& into) {
+    into.clear();
     for (const DrawList::Batch& batch : list.Batches()) {
         if (batch.firstQuad < end && batch.quadCount > 0)
-            found.push_back({batch.firstQuad, batch.picture, batch.picture ? batch.picture->revision : 0});
+            into.push_back({batch.firstQuad, batch.picture, batch.picture ? batch.picture->revision : 0});
     }
-    return found;
 }
 
 // Returns how many of the first quads are drawn as they were on the frame before: the same bytes, reading the same
-// revision of the same textures, on a frame of the same size and clear colour. Remembers the first `end` of this frame.
-std::size_t GlRenderer::Remember(const DrawList& list, std::size_t end, Engine::Vec2i size) {
+// revision of the same textures, on a frame in the same place and of the same clear colour. Remembers the first `end`
+// of this frame.
+std::size_t GlRenderer::Remember(const DrawList& list, std::size_t end, const Engine::Rect& viewport) {
     const auto& quads = list.Quads();
     std::size_t steady = 0;
-    if (before.size == size && before.clearColor == list.ClearColor() &&
+    if (before.viewport == viewport && before.clearColor == list.ClearColor() &&
         before.sheetRevision == list.Sheet().revision && before.sheet == &list.Sheet()) {
         const std::size_t common = std::min(end, before.quads.size());
         // Byte for byte on purpose: the same bytes draw the same pixels, and a vertex holds no padding.
@@ -290,7 +290,7 @@ std::size_t GlRenderer::Remember(const DrawList& list, std::size_t end, Engine::
         while (steady < common && std::memcmp(&quads[steady], &before.quads[steady], sizeof(DrawList::Quad)) == 0)
             ++steady;
     }
-    std::vector<Use> uses = UsesOf(list, end);
+    FindUses(list, end, uses);
     const auto [now, then] = std::mismatch(uses.begin(), uses.end(), before.uses.begin(), before.uses.end());
     if (now != uses.end())
         steady = std::min(steady, now->firstQuad);
@@ -301,7 +301,7 @@ std::size_t GlRenderer::Remember(const DrawList& list, std::size_t end, Engine::
         before.quads.assign(quads.begin(), quads.begin() + static_cast<std::ptrdiff_t>(end));
         before.uses.swap(uses);
     }
-    before.size = size;
+    before.viewport = viewport;
     before.clearColor = list.ClearColor();
     before.sheet = &list.Sheet();
     before.sheetRevision = list.Sheet().revision;
@@ -333,7 +333,7 @@ bool GlRenderer::Keep(const Engine::Rect& viewport) {
     const Engine::Vec2i size = viewport.Size();
     glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, static_cast<GLint>(viewport.min.x), static_cast<GLint>(viewport.min.y),
                      size.x, size.y, 0);
-    keptSize = size;
+    keptViewport = viewport;
     return true;
 }
 

@@ -14,9 +14,9 @@ namespace Tavrin::Hosts {
 //
 // A see-through screen over the whole frame (a menu over the board) ends what lies beneath it with its own veil: the
 // last quad that covers the whole frame with a translucent colour. Once the quads up to there (or the first of them)
-// are drawn as they were on the frame before, the window is copied when they are in it, and on the frames after, while
-// they stay byte for byte the same, that copy is drawn as one opaque quad in their place; the pixels are the same
-// either way.
+// are drawn as they were on the frame before, in the same place in the window, the window is copied when they are in
+// it, and on the frames after, while they stay byte for byte the same, that copy is drawn as one opaque quad in their
+// place; the pixels are the same either way.
 class GlRenderer {
 public:
     // Throws when the shaders do not build.
@@ -49,12 +49,13 @@ private:
         int revision = 0;
         bool operator==(const Use&) const = default;
     };
-    // What lay beneath a see-through screen on a frame; the frame's size and clear colour belong to it too.
+    // What lay beneath a see-through screen on a frame; the frame's place in the window and its clear colour belong
+    // to it too.
     struct Underlay {
         std::vector<Engine::DrawList::Quad> quads;
         std::vector<Use> uses;
         Engine::Color clearColor;
-        Engine::Vec2i size{0, 0};
+        Engine::Rect viewport;
         const Engine::Texture* sheet = nullptr;
         int sheetRevision = 0;
     };
@@ -62,8 +63,8 @@ private:
     void Bind(const Engine::Texture& texture, GLenum unit);
     // Draws the quads from `first` up to `end`, whose first one lies at `bufferFirst` in the vertex buffer.
     void DrawRange(const Engine::DrawList& list, std::size_t first, std::size_t end, std::size_t bufferFirst);
-    static std::vector<Use> UsesOf(const Engine::DrawList& list, std::size_t end);
-    std::size_t Remember(const Engine::DrawList& list, std::size_t end, Engine::Vec2i size);
+    static void FindUses(const Engine::DrawList& list, std::size_t end, std::vector<Use>& into);
+    std::size_t Remember(const Engine::DrawList& list, std::size_t end, const Engine::Rect& viewport);
     void Prepare(const Engine::DrawList& list, const Engine::Rect& viewport);
     void DrawAndKeep(const Engine::DrawList& list, std::size_t count, const Engine::Rect& viewport);
     bool Keep(const Engine::Rect& viewport);
@@ -75,8 +76,9 @@ private:
     std::map<const Engine::Texture*, Uploaded> textures;
 
     Underlay before;
+    std::vector<Use> uses; // This frame's, kept from frame to frame so that a warm frame allocates nothing.
     GLuint keptPicture = 0;
-    Engine::Vec2i keptSize{0, 0};
+    Engine::Rect keptViewport; // Where the kept picture was copied from.
     bool cannotKeep = false;   // This context could not draw into a picture.
     std::size_t keptCount = 0; // How many of the first quads the kept picture holds, when it holds any.
     Beneath lastBeneath = Beneath::None;

@@ -17,6 +17,7 @@ export class Page {
     #onCrash;
     #surface;
     #lease = new Lease();
+    #restoring = document.querySelector("#restoring");
     #signIn = new SignIn({
         onCredential: (token) => this.#tellAuthBridge("OnGoogleCredential", token),
         onError: (text) => this.#tellAuthBridge("OnGoogleError", text),
@@ -44,6 +45,7 @@ export class Page {
         canvas.addEventListener("webglcontextlost", (event) => {
             event.preventDefault(); // Asks for the context back.
             this.#game.loseGraphics();
+            this.#restoring.hidden = false;
         });
         this.#lastFrameTime = performance.now();
         this.#animate(this.#lastFrameTime);
@@ -96,8 +98,14 @@ export class Page {
             const resized = this.#surface.fit();
             if (resized) this.#game.resize(resized);
             this.#runFrame(time);
-            if (!this.#graphics.isContextLost()) this.#game.draw();
+            if (!this.#graphics.isContextLost()) this.#draw();
         });
+    }
+
+    // The first picture after a lost context ends the notice that it is being restored.
+    #draw() {
+        this.#game.draw();
+        if (!this.#restoring.hidden) this.#restoring.hidden = true;
     }
 
     #runFrame(time) {

@@ -94,7 +94,9 @@ std::optional<Cell> AIController::FindPlacement(const Data::CardData& card) {
 
 // The candidate at `place` when they are taken row by row from the one nearest the opponent, each row in the order
 // gathered: what a stable sort by row would put there. It is counted out rather than sorted for, because GCC 12 at -O3
-// corrupts an element when it stable-sorts these vectors, and the optimised game must choose as the tested one does.
+// corrupts an element when `std::stable_sort` sorts these vectors of `glm::ivec2` while `GLM_FORCE_CTOR_INIT` is
+// defined (the engine defines it for all that link it); -O2, clang and `std::sort` do not. The optimised game must
+// choose as the tested one does.
 Cell AIController::FrontCell(Team team, std::size_t place) const {
     const auto [low, high] =
         std::minmax_element(candidates.begin(), candidates.end(), [](Cell a, Cell b) { return a.y < b.y; });

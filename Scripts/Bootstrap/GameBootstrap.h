@@ -5,9 +5,9 @@
 #include "Scripts/Core/Presentation/CameraController.h"
 #include "Scripts/UI/Battle/CardHandUI.h"
 #include "Scripts/UI/Battle/GameOverUI.h"
-#include "Scripts/UI/Battle/SafeAreaFrame.h"
 #include "Scripts/UI/Battle/TutorialUI.h"
 #include "Scripts/UI/Menus/MetaScreens.h"
+#include "Scripts/UI/SafeAreaFrame.h"
 
 #include <memory>
 #include <string>

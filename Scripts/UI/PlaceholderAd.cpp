@@ -38,8 +38,11 @@ void PlaceholderAd::Install() {
 Routine PlaceholderAd::Show() {
     const Overlay overlay;
     const Handle<PlaceholderAd> ad = overlay.object->Add<PlaceholderAd>();
-    for (float remaining = Core::AdService::AdSeconds; remaining > 0; remaining -= Time::RealDelta()) {
+    // Each step counts the time that its own slice brings, the first one too, so the count lasts its seconds at any
+    // frame rate.
+    for (float remaining = Core::AdService::AdSeconds; remaining > 0;) {
         ad->count->content = std::to_string(static_cast<int>(std::ceil(remaining)));
+        remaining -= Time::RealDelta();
         co_await NextFrame{};
     }
     ad->OfferReward();

@@ -1,10 +1,12 @@
 #include "Hosts/Shared/GlRenderer.h"
+#include "Tests/Engine/Allocations.h"
 #include "Tests/Support/OffscreenGl.h"
 #include "Tests/Support/Screenshot.h"
 
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <tuple>
 
 namespace Tavrin::Tests {
 namespace {
@@ -53,6 +55,11 @@ protected:
         return list;
     }
 
+    // The same board with a tile moved to its bottom-left corner, drawn after the board's picture and before the veil.
+    DrawList WithATileMoved() {
+        return Frame([this](DrawList& list) { list.AddRect(sheet, {{1, 1}, {5, 5}}, Whole, White, {{0, 0}, {9, 9}}); });
+    }
+
     Texture sheet{.size = {1, 1}, .pixels = {{255, 255, 255, 255}}};
     Texture arena = Patterned(1);
     Texture unit = Patterned(2);
@@ -91,7 +98,6 @@ TEST_F(SeeThroughFrame, AStillBoardIsDrawnOnceAndThenCopiedWithTheSamePixels) {
 
 TEST_F(SeeThroughFrame, WhatChangedBeneathTheVeilIsDrawnAfreshAndKeptOnlyOnceItHoldsStill) {
     const Vec2i smaller{100, 80};
-    const auto tileMoved = [&](DrawList& l) { l.AddRect(sheet, {{1, 1}, {5, 5}}, Whole, White, {{0, 0}, {9, 9}}); };
     using Frames = std::vector<Beneath>;
     const struct {
         const char* change;
@@ -101,7 +107,7 @@ TEST_F(SeeThroughFrame, WhatChangedBeneathTheVeilIsDrawnAfreshAndKeptOnlyOnceItH
         Vec2i size = FrameSize;
     } cases[] = {
         // What lies below the tile is still as it was, and is copied again at once.
-        {"a tile moved", [&] { return Frame(tileMoved); }, {Beneath::Kept, Beneath::Kept, Beneath::FromKept}},
+        {"a tile moved", [&] { return WithATileMoved(); }, {Beneath::Kept, Beneath::Kept, Beneath::FromKept}},
         {"the first picture's pixels changed",
          [&] { return Frame(); },
          {Beneath::Drawn, Beneath::Kept, Beneath::FromKept},
@@ -141,6 +147,59 @@ TEST_F(SeeThroughFrame, WhatChangedBeneathTheVeilIsDrawnAfreshAndKeptOnlyOnceItH
             EXPECT_TRUE(SamePixels(OffscreenGl::Read(test.size), direct)) << test.change;
         }
     }
+}
+
+// A window wider than the portrait screen shows it centred between black bars; widening the window moves the screen
+// sideways without changing its size. The copy holds the pixels as they were drawn in the old place, so the board is
+// drawn again where it now is before it is copied there.
+TEST_F(SeeThroughFrame, AScreenThatMovesInsideTheWindowIsDrawnAfreshWhereItNowIs) {
+    constexpr int Bars = 200;
+    const Vec2i window{FrameSize.x + Bars, FrameSize.y};
+    const auto centredIn = [&](int windowWidth) {
+        const int barWidth = (windowWidth - FrameSize.x) / 2;
+        const Vec2 corner{static_cast<float>(barWidth), 0};
+        return Rect{corner, corner + Vec2(FrameSize)};
+    };
+    const Rect before = centredIn(FrameSize.x + Bars / 5);
+    const Rect after = centredIn(window.x);
+    const DrawList still = Frame();
+    const auto drawnWhole = [&](const Rect& viewport) {
+        const OffscreenGl context(window);
+        Hosts::GlRenderer().Render(still, viewport);
+        return OffscreenGl::Read(window);
+    };
+    const auto wholeBefore = drawnWhole(before);
+    const auto wholeAfter = drawnWhole(after);
+
+    const OffscreenGl context(window);
+    Hosts::GlRenderer renderer;
+    for (const auto& [viewport, beneath, pixels] : {std::tuple{before, Beneath::Drawn, &wholeBefore},
+                                                    {before, Beneath::Kept, &wholeBefore},
+                                                    {before, Beneath::FromKept, &wholeBefore},
+                                                    {after, Beneath::Drawn, &wholeAfter},
+                                                    {after, Beneath::Kept, &wholeAfter},
+                                                    {after, Beneath::FromKept, &wholeAfter}}) {
+        renderer.Render(still, viewport);
+        EXPECT_EQ(renderer.LastBeneath(), beneath) << "at x " << viewport.min.x;
+        EXPECT_TRUE(SamePixels(OffscreenGl::Read(window), *pixels)) << "at x " << viewport.min.x;
+    }
+}
+
+// Once the renderer has seen a frame of each kind, it asks for no memory: not while the board beneath a menu is drawn
+// from the copy, nor when part of the board changes and what lies below the change is copied again.
+TEST_F(SeeThroughFrame, AWarmFrameAllocatesNothing) {
+    const DrawList still = Frame();
+    const DrawList changed = WithATileMoved();
+    const OffscreenGl context(FrameSize);
+    Hosts::GlRenderer renderer;
+    const auto alternate = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame)
+            renderer.Render(frame % 4 < 2 ? still : changed, {{0, 0}, FrameSize});
+    };
+    alternate(8);
+    const std::size_t before = Allocations::Count();
+    alternate(40);
+    EXPECT_EQ(Allocations::Count() - before, 0u);
 }
 
 } // namespace

@@ -269,7 +269,7 @@ TEST_F(SceneLife, ALongFrameStepsTheSceneInSlicesButTakesItsTapAndItsReloadOnce)
         host.Finger(action, RectOf("Button").Centre());
     host.Stall(2 * App::LongestSlice);
     EXPECT_THAT(TakeSteps(),
-                ElementsAre("click 0.10", "brief wake", "brief enable", "brief start", "0.05 0.05 tap", "brief frame",
+                ElementsAre("click 0.05", "brief wake", "brief enable", "brief start", "0.05 0.05 tap", "brief frame",
                             "brief disable", "brief destroy", "0.05 0.05", "waited", "build"));
 
     host.Stall(1);

@@ -10,7 +10,7 @@
 "use strict";
 
 const path = require("node:path");
-const { Failure, withSite, report } = require("./site.js");
+const { Failure, withSite, report, rowsOf } = require("./site.js");
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const DESKTOP = { viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 };
@@ -181,33 +181,6 @@ async function refusedStorage(browser, address) {
     if ((await difference(page, login, await page.screenshot())) < 0.1)
         throw new Failure("with refused storage the game did not go on from its login screen");
     await context.close();
-}
-
-// Where in a picture the rows of a colour begin and end, from the top, in the page's pixels; null where there is none.
-async function rowsOf(page, picture, test) {
-    return page.evaluate(async ([data, testText]) => {
-        const matches = new Function("r", "g", "b", `return ${testText};`);
-        const image = new Image();
-        image.src = `data:image/png;base64,${data}`;
-        await image.decode();
-        const canvas = new OffscreenCanvas(image.width, image.height);
-        const drawing = canvas.getContext("2d");
-        drawing.drawImage(image, 0, 0);
-        const pixels = drawing.getImageData(0, 0, image.width, image.height).data;
-        let [first, last] = [null, null];
-        for (let y = 0; y < image.height; ++y) {
-            let count = 0;
-            for (let x = 0; x < image.width; ++x) {
-                const at = (y * image.width + x) * 4;
-                count += matches(pixels[at], pixels[at + 1], pixels[at + 2]) ? 1 : 0;
-            }
-            if (count >= 3) {
-                first ??= y;
-                last = y;
-            }
-        }
-        return first === null ? null : { first, last };
-    }, [picture.toString("base64"), test]);
 }
 
 // A phone with a notch and a home bar: the match's bars keep inside the safe area, and turning the phone on its side

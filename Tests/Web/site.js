@@ -71,6 +71,47 @@ async function withSite(serverFlags, body) {
     }
 }
 
+// Runs `measure(pixels, width, height, argument)` in the page on the RGBA pixels of a PNG picture, and returns what it
+// returns. It is sent as its source, so it may use nothing but its arguments.
+async function measurePicture(page, png, measure, argument) {
+    return page.evaluate(async ([data, measureText, value]) => {
+        const image = new Image();
+        image.src = `data:image/png;base64,${data}`;
+        await image.decode();
+        const canvas = new OffscreenCanvas(image.width, image.height);
+        const drawing = canvas.getContext("2d");
+        drawing.drawImage(image, 0, 0);
+        const pixels = drawing.getImageData(0, 0, image.width, image.height).data;
+        return new Function(`return ${measureText};`)()(pixels, image.width, image.height, value);
+    }, [png.toString("base64"), measure.toString(), argument]);
+}
+
+// Where in a PNG picture the rows begin and end that hold at least `least` pixels passing `test`, an expression of
+// r, g and b: from the top, in the picture's pixels; null where there is none.
+function rowsOf(page, png, test, least = 3) {
+    return measurePicture(page, png, (pixels, width, height, [testText, atLeast]) => {
+        const matches = new Function("r", "g", "b", `return ${testText};`);
+        let [first, last] = [null, null];
+        for (let y = 0; y < height; ++y) {
+            let count = 0;
+            for (let x = 0; x < width; ++x) {
+                const at = (y * width + x) * 4;
+                count += matches(pixels[at], pixels[at + 1], pixels[at + 2]) ? 1 : 0;
+            }
+            if (count >= atLeast) {
+                first ??= y;
+                last = y;
+            }
+        }
+        return first === null ? null : { first, last };
+    }, [test, least]);
+}
+
+// A test for `rowsOf`: a colour as blending and the picture's compression leave it.
+function near([r, g, b], by = 20) {
+    return `Math.abs(r - ${r}) <= ${by} && Math.abs(g - ${g}) <= ${by} && Math.abs(b - ${b}) <= ${by}`;
+}
+
 // The end of a test script: a failure is one clear message and a non-zero exit.
 function report(promise) {
     promise.catch((error) => {
@@ -79,4 +120,4 @@ function report(promise) {
     });
 }
 
-module.exports = { Failure, withSite, report };
+module.exports = { Failure, withSite, report, measurePicture, rowsOf, near };

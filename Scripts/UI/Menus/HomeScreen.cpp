@@ -21,6 +21,7 @@ using Core::AccountService;
 namespace {
 
 constexpr double PulseDepth = 0.05;
+constexpr auto PulsePeak = static_cast<float>(1.0 + PulseDepth);
 
 constexpr Vec2 BadgeAt{-190, -770};
 constexpr Vec2 BadgeSize{58, 58};
@@ -146,12 +147,14 @@ void HomeScreen::ClaimDailyBonus() {
 }
 
 void HomeScreen::RefreshAuthButton() {
-    const AuthLook& look = AccountService::IsSignedIn() ? SignOutLook : SignInLook;
+    const bool signedIn = AccountService::IsSignedIn();
+    const AuthLook& look = signedIn ? SignOutLook : SignInLook;
     authButtonLabel->content = look.label;
     authButtonLabel->style.fontSize = look.font;
     authButtonLabel->color = look.labelColor;
     authImage->color = look.background;
     authRect->sizeDelta = look.size;
+    Column().LeaveRoomToGrow(authRect->Owner(), signedIn ? 1.0f : PulsePeak);
 }
 
 void HomeScreen::OnPracticePressed() {

@@ -1,7 +1,6 @@
 #include "Scripts/UI/Menus/MenuScreen.h"
 
 #include "Engine/Graphics/Resources.h"
-#include "Scripts/UI/Battle/SafeAreaFrame.h"
 
 namespace Tavrin::UI {
 
@@ -11,6 +10,7 @@ void MenuScreen::Show() {
     root->MoveToFront();
     root->SetActive(true);
     OnShown();
+    column->Refit();
 }
 
 void MenuScreen::Hide() {
@@ -39,8 +39,8 @@ void MenuScreen::CreateRoot(SceneObject& canvas, std::string name, Color color) 
 
 // The root's colour and picture reach under notches and system bars; the widgets stay clear of them.
 MenuLayout MenuScreen::CreateContent() {
-    content = SafeAreaFrame::CreateInside(*root).Owner();
-    return MenuLayout(*content);
+    column = SafeAreaFrame::CreateColumn(*root);
+    return MenuLayout(*column);
 }
 
 void MenuScreen::AddBackButton(float y, float height) {
@@ -48,9 +48,9 @@ void MenuScreen::AddBackButton(float y, float height) {
 }
 
 void MenuScreen::AddBackButton(float y, MenuLayout::Action onBackPressed, float height) {
-    MenuLayout(*content).Button("CloseButton", "BACK",
-                                {.at = {0, y}, .size = {340, height}, .font = 40, .color = UiKit::Slate},
-                                std::move(onBackPressed));
+    MenuLayout(*column).Button("CloseButton", "BACK",
+                               {.at = {0, y}, .size = {340, height}, .font = 40, .color = UiKit::Slate},
+                               std::move(onBackPressed));
 }
 
 } // namespace Tavrin::UI

@@ -4,6 +4,7 @@
 #include "Scripts/Data/PlayerProfile.h"
 #include "Scripts/UI/Menus/MenuLayout.h"
 #include "Scripts/UI/Menus/MenuNavigator.h"
+#include "Scripts/UI/SafeAreaFrame.h"
 
 namespace Tavrin::UI {
 
@@ -28,9 +29,12 @@ public:
 protected:
     // A screen's builder begins with one of these two. The root starts hidden, and takes every press that misses the
     // screen's widgets. At a `dim` of 1 the arena's picture stands behind the screen; below that the battle shows
-    // through. The layout that they return fills the screen's safe area.
+    // through. The layout that they return fills the screen's safe area, and is fitted into it each time the screen is
+    // shown.
     MenuLayout FullscreenRoot(Engine::SceneObject& canvas, std::string name, float dim);
     MenuLayout OverlayRoot(Engine::SceneObject& canvas, std::string name, float dim);
+    // What holds the screen's widgets.
+    SafeAreaFrame& Column() const { return *column; }
 
     // The way home.
     void AddBackButton(float y, float height = 105);
@@ -48,7 +52,7 @@ private:
     void OnBackPressed() { menus.ShowHome(); }
 
     Engine::Handle<Engine::SceneObject> root;
-    Engine::Handle<Engine::SceneObject> content;
+    Engine::Handle<SafeAreaFrame> column;
 };
 
 } // namespace Tavrin::UI

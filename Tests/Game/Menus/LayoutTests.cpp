@@ -12,38 +12,6 @@ namespace {
 
 using namespace Engine;
 
-// A sentence for every widget of a screen that reaches above or below its safe area, into a notch or a system bar.
-// Only the root and its picture are meant to go there. What a mask cuts off is not looked at.
-void CollectOutsideSafeArea(const SceneObject& object, std::vector<std::string>& found) {
-    if (!object.IsActive())
-        return;
-    const LayoutRect* rect = object.Get<LayoutRect>();
-    const Text* text = object.Get<Text>();
-    const Image* image = object.Get<Image>();
-    const bool shows = (text && !text->content.empty()) || (image && image->color.a > 0);
-    if (rect && shows) {
-        const Rect area = rect->Resolve().rect;
-        const Rect safe = Screen::SafeArea();
-        constexpr float Rounding = 0.01f;
-        if (area.min.y < safe.min.y - Rounding || area.max.y > safe.max.y + Rounding)
-            found.push_back(fmt::format("{} spans {:.0f} to {:.0f} px, the safe area {:.0f} to {:.0f}", object.name,
-                                        area.min.y, area.max.y, safe.min.y, safe.max.y));
-    }
-    if (rect && rect->masksChildren)
-        return;
-    for (const auto& child : object.Children())
-        CollectOutsideSafeArea(*child, found);
-}
-
-std::vector<std::string> OutsideSafeArea(const SceneObject& screen) {
-    std::vector<std::string> found;
-    for (const auto& child : screen.Children()) {
-        if (child->name != "BG")
-            CollectOutsideSafeArea(*child, found);
-    }
-    return found;
-}
-
 // Tours the menus on one display and checks that every text fits. With TAVRIN_SCREENSHOTS set it also saves a picture
 // at every stop.
 class MenuFit : public MenuTest, public testing::WithParamInterface<Display> {

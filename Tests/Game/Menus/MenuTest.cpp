@@ -1,6 +1,7 @@
 #include "Tests/Game/Menus/MenuTest.h"
 
 #include "Engine/Ui/Button.h"
+#include "Engine/Ui/Graphic.h"
 #include "Scripts/Core/Services/AdService.h"
 
 #include <fmt/format.h>
@@ -8,6 +9,33 @@
 namespace Tavrin::Tests {
 
 using namespace Engine;
+
+namespace {
+
+// What a mask cuts off is not looked at.
+void CollectOutsideSafeArea(const SceneObject& object, std::vector<std::string>& found) {
+    if (!object.IsActive())
+        return;
+    const LayoutRect* rect = object.Get<LayoutRect>();
+    const Text* text = object.Get<Text>();
+    const Graphic* graphic = object.Get<Graphic>();
+    const bool shows = (text && !text->content.empty()) || (graphic && !text && graphic->color.a > 0);
+    const bool takesPresses = graphic && graphic->catchesPointer;
+    if (rect && (shows || takesPresses)) {
+        const Rect area = rect->Resolve().rect;
+        const Rect safe = Screen::SafeArea();
+        constexpr float Rounding = 0.01f;
+        if (area.min.y < safe.min.y - Rounding || area.max.y > safe.max.y + Rounding)
+            found.push_back(fmt::format("{} spans {:.0f} to {:.0f} px, the safe area {:.0f} to {:.0f}", object.name,
+                                        area.min.y, area.max.y, safe.min.y, safe.max.y));
+    }
+    if (rect && rect->masksChildren)
+        return;
+    for (const auto& child : object.Children())
+        CollectOutsideSafeArea(*child, found);
+}
+
+} // namespace
 
 void MenuTest::EnterAsGuest() {
     Launch();
@@ -54,6 +82,15 @@ MenuTest::Texts MenuTest::TakeSounds() {
     // A sound that follows itself too closely is dropped.
     host.RunFor(0.1f);
     return sounds;
+}
+
+MenuTest::Texts MenuTest::OutsideSafeArea(const SceneObject& screen) {
+    Texts found;
+    for (const auto& child : screen.Children()) {
+        if (child->name != "BG")
+            CollectOutsideSafeArea(*child, found);
+    }
+    return found;
 }
 
 bool MenuTest::IsPressable(std::string_view path) {

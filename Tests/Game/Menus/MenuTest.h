@@ -46,6 +46,9 @@ protected:
     // The sound effects since the last call, each with its volume: "click 0.6".
     Texts TakeSounds();
     static bool IsPressable(std::string_view path);
+    // A sentence for every widget of a shown screen that reaches above or below the safe area, into a notch or a
+    // system bar, and so may not be seen or tapped there. Only the root and its picture are meant to go there.
+    static Texts OutsideSafeArea(const Engine::SceneObject& screen);
 };
 
 } // namespace Tavrin::Tests
