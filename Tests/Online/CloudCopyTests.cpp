@@ -20,7 +20,7 @@ protected:
     void SignInOn(int device) {
         LaunchOnDevice(device);
         SignIn(player);
-        ASSERT_TRUE(Await([&] { return CloudProfile(player).value("displayName", "") != ""; })) << server.Log();
+        ASSERT_TRUE(Await([&] { return !CloudProfile(player).value("displayName", "").empty(); })) << server.Log();
     }
 
     // From the home screen through a resigned practice match and back.
