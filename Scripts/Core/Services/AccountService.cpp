@@ -10,6 +10,7 @@
 #include "Scripts/Data/ProfileService.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Tavrin::Core {
 
