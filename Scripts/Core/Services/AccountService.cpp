@@ -262,11 +262,7 @@ Routine AccountService::SendAuth(std::string url, std::string body, std::string 
     // The cloud holds this copy now, whichever progress the device goes on with.
     const std::string cloudRevision = Data::CopyRevision::Of(answer.profile);
     const bool keepsUnsent = !answer.profile.empty() && HasUnsentCopy(answer.name) && IsMadeFrom(cloudRevision);
-    StoreAll({{ModeKey, mode},
-              {SessionKey, answer.session},
-              {NameKey, answer.name},
-              {BaseKey, cloudRevision},
-              {SentKey, ""}});
+    StoreAll({{ModeKey, mode}, {SessionKey, answer.session}, {NameKey, answer.name}, {BaseKey, cloudRevision}});
     mustMatchBase = keepsUnsent;
     if (answer.profile.empty() || keepsUnsent)
         KeepLocalProgress(answer);
@@ -331,6 +327,9 @@ void AccountService::RememberSending(const Copy& copy) {
 // A success that does not say so, such as a page put in the way by the network, leaves the copy unsent.
 void AccountService::Settle(const Copy& copy, const std::string& base, const HttpResponse& response,
                             const std::optional<SaveAnswer>& answer) {
+    // A sign-in to another account, or a sign-out, has settled meanwhile what the device holds.
+    if (copy.account != DisplayName())
+        return;
     if (response.IsSuccess() && answer && answer->ok)
         return Confirm(Data::CopyRevision::Of(copy.profile));
     if (response.status == ConflictStatus && answer && !answer->ok && CatchUp(copy, base, answer->profile))

@@ -28,8 +28,9 @@ public:
     // The revision (Data::CopyRevision) of the account's cloud copy that the device's progress was made from: the copy
     // that the backend last confirmed or the device took from it.
     static constexpr const char* BaseKey = "tv_base";
-    // The revisions of the copies sent since then, separated by commas, without an answer that says whether they were
-    // taken: the cloud may hold any of them, and the device's progress has gone on from each.
+    // The revisions of the copies sent since the backend last confirmed one, separated by commas, without an answer
+    // that says whether they were taken: the cloud may hold any of them, and the device's progress has gone on from
+    // each.
     static constexpr const char* SentKey = "tv_sent";
 
     // A deployment setting, for the page that hosts a browser build.

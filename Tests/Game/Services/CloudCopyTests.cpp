@@ -156,6 +156,23 @@ TEST_F(CloudCopyTest, ACloudCopyThatCannotBeReadIsOverwrittenAndAStrangeRefusalI
     EXPECT_EQ(Profile().coins, 360);
 }
 
+TEST_F(CloudCopyTest, AnAnswerForAnAccountThatThePlayerHasLeftChangesNothing) {
+    StoreAccount("b1", /*unsent=*/true);
+    AccountService::Initialize();
+    Hosts::ScriptedHttp::Exchange& adaUpload = backend.Last();
+    AccountService::SignOut();
+    AccountService::SignInWithEmail("bob@example.com", "secret-word");
+    backend.Answer(200, json{{"ok", true}, {"session", "s"}, {"name", "Bob"}, {"profile", R"({"coins":77})"}}.dump());
+    adaUpload.Answer(409, json{{"ok", false}, {"profile", R"({"coins":900})"}}.dump());
+    host.Step();
+
+    EXPECT_EQ(Profile().coins, 77);
+    EXPECT_EQ(adoptions, 0);
+    ASSERT_EQ(backend.RequestCount(), 3U) << "Bob's copy goes once Ada's upload has ended";
+    EXPECT_EQ(LastUploadedCoins(), 77);
+    EXPECT_EQ(LastUpload()["base"], "");
+}
+
 // The device holds one profile: a copy left unsent is kept at sign-in only while the cloud holds a copy that the
 // device's progress was made from.
 TEST_F(CloudCopyTest, SigningInKeepsACopyLeftUnsentOnlyOverACopyThatItWasMadeFrom) {
