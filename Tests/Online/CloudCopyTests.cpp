@@ -1,3 +1,4 @@
+#include "Engine/Platform/Preferences.h"
 #include "Scripts/Core/Services/AccountService.h"
 #include "Tests/Online/OnlineTest.h"
 
@@ -16,11 +17,15 @@ protected:
 
     int CloudLosses() const { return CloudProfile(player).value("losses", 0); }
 
-    // A start of the game on a device that has not signed in yet, which waits for its copy to reach the cloud.
+    // A start of the game on a device that signs in, after signing out when it was signed in, and waits until the
+    // backend has taken its copy.
     void SignInOn(int device) {
         LaunchOnDevice(device);
+        if (IsShown("HomeScreen"))
+            Tap("AuthButton");
         SignIn(player);
-        ASSERT_TRUE(Await([&] { return !CloudProfile(player).value("displayName", "").empty(); })) << server.Log();
+        ASSERT_TRUE(Await([] { return Engine::Preferences::GetString(Core::AccountService::UnsentKey).empty(); }))
+            << server.Log();
     }
 
     // From the home screen through a resigned practice match and back.
@@ -103,6 +108,34 @@ TEST_F(TwoDevicesOnline, StartingAgainTakesNewerProgressMadeElsewhereOverACopyLe
         KeepRunning(0.5);
         EXPECT_EQ(Profile().losses, 2);
         EXPECT_EQ(CloudLosses(), 2);
+    });
+}
+
+// Another device that only signs in uploads the same copy again, which leaves it the copy that device A's progress was
+// made from: A's copy goes up at the start, and again at sign-in.
+TEST_F(TwoDevicesOnline, ACopyLeftUnsentStillGoesUpWhileTheCloudHasNotMoved) {
+    LoseOnDeviceAWhileTheServerIsDown(/*thenSignOut=*/false);
+    RunAsNewProcess([&] { SignInOn(DeviceB); });
+    RunAsNewProcess([&] {
+        LaunchOnDevice(DeviceA);
+        ASSERT_TRUE(Await([&] { return CloudLosses() == 1; })) << server.Log();
+        EXPECT_EQ(Profile().losses, 1);
+    });
+
+    server.Kill();
+    RunAsNewProcess([&] {
+        LaunchOnDevice(DeviceA);
+        LosePracticeMatch();
+        EXPECT_TRUE(AwaitFailedSave());
+        Tap("AuthButton");
+    });
+    server.Start(server.Port());
+    RunAsNewProcess([&] { SignInOn(DeviceB); });
+    RunAsNewProcess([&] {
+        LaunchOnDevice(DeviceA);
+        SignIn(player);
+        EXPECT_EQ(Profile().losses, 2);
+        EXPECT_TRUE(Await([&] { return CloudLosses() == 2; })) << server.Log();
     });
 }
 
