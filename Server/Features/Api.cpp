@@ -37,7 +37,7 @@ constexpr std::size_t Ipv6NetworkBytes = 8;
 // A member has the same type in every message that carries it.
 constexpr auto TextMembers =
     std::to_array<std::string_view>({"idToken", "email", "password", "session", "profile", "deck", "matchToken",
-                                     "build", "action", "name", "tag", "guildId", "query", "sub"});
+                                     "build", "action", "name", "tag", "guildId", "query", "sub", "base"});
 constexpr auto IntegerMembers =
     std::to_array<std::string_view>({"elo", "levels", "mapIndex", "gridW", "gridH", "tier"});
 
