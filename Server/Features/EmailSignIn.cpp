@@ -32,6 +32,10 @@ std::optional<Login> FindLogin(Database& db, const std::string& emailKey) {
 EmailSignIn::EmailSignIn(Store& store, Clock clock, Crypto::PasswordCost cost, Allowance& newAccounts)
     : store(store), clock(std::move(clock)), cost(cost), newAccounts(newAccounts) {}
 
+std::string EmailSignIn::AccountOf(const JsonRecord& body) {
+    return Text::Fold(Text::Trim(body.Text("email")));
+}
+
 Answer EmailSignIn::SignIn(const JsonRecord& body, const std::string& sender) {
     const std::string email = Text::Trim(body.Text("email"));
     const std::string& password = body.Text("password");

@@ -17,6 +17,9 @@ public:
     // names the network that the request came from.
     Answer SignIn(const JsonRecord& body, const std::string& sender);
 
+    // The account that a sign-in is for, as far as its body tells without a lookup.
+    static std::string AccountOf(const JsonRecord& body);
+
 private:
     // Nothing if another request took the address while the password was being hashed.
     std::optional<Answer> TryRegister(const std::string& email, const std::string& password);

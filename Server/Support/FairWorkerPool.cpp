@@ -1,10 +1,11 @@
 #include "Server/Support/FairWorkerPool.h"
 
+#include <algorithm>
+
 namespace Tavrin::Server {
 
-FairWorkerPool::FairWorkerPool(std::size_t threadCount, std::size_t maxBacklog, std::size_t maxPerSender)
-    : maxBacklog(maxBacklog), maxPerSender(maxPerSender) {
-    for (std::size_t i = 0; i < threadCount; ++i)
+FairWorkerPool::FairWorkerPool(const Limits& limits) : limits(limits) {
+    for (std::size_t i = 0; i < limits.threads; ++i)
         threads.emplace_back([this] { Work(); });
 }
 
@@ -14,19 +15,85 @@ FairWorkerPool::~FairWorkerPool() {
     changed.notify_all();
 }
 
-bool FairWorkerPool::TryPost(const std::string& sender, std::function<void()> job) {
-    const std::scoped_lock lock(mutex);
-    if (waitingJobs >= maxBacklog)
-        return false;
-    Sender& queue = senders[sender];
-    if (queue.waiting.size() + queue.running >= maxPerSender)
-        return false;
-    if (queue.waiting.empty())
-        turns.push_back(sender);
-    queue.waiting.push_back(std::move(job));
-    ++waitingJobs;
-    changed.notify_one();
+bool FairWorkerPool::TryPost(const std::string& sender, const std::string& account, Job job) {
+    std::optional<Queued> displaced;
+    {
+        const std::scoped_lock lock(mutex);
+        const auto known = senders.find(sender);
+        static const Sender nobody;
+        const Sender& current = known == senders.end() ? nobody : known->second;
+        if (current.waiting.size() + current.running >= limits.perSender)
+            return false;
+        if (!account.empty()) {
+            const auto jobs = accountJobs.find(account);
+            if (jobs != accountJobs.end() && jobs->second >= limits.perAccount)
+                return false;
+        }
+        if (waitingJobs >= limits.backlog) {
+            displaced = TakePlaceFromBusiest(current);
+            if (!displaced)
+                return false;
+        }
+
+        Sender& queue = senders[sender];
+        if (queue.waiting.empty())
+            turns.push_back(sender);
+        queue.waiting.push_back({.job = std::move(job), .account = account, .order = ++posted});
+        if (!account.empty())
+            ++accountJobs[account];
+        ++waitingJobs;
+        changed.notify_one();
+    }
+    if (displaced)
+        displaced->job.turnAway();
     return true;
+}
+
+std::optional<FairWorkerPool::Queued> FairWorkerPool::TakePlaceFromBusiest(const Sender& newcomer) {
+    // Among senders with as many waiting, the one whose newest job came last gives it up: it has waited least.
+    const auto busier = [](const auto& a, const auto& b) {
+        const auto sizeA = a.second.waiting.size();
+        const auto sizeB = b.second.waiting.size();
+        if (sizeA != sizeB)
+            return sizeA < sizeB;
+        return sizeA > 0 && a.second.waiting.back().order < b.second.waiting.back().order;
+    };
+    const auto busiest = std::max_element(senders.begin(), senders.end(), busier);
+    if (busiest == senders.end() || busiest->second.waiting.empty())
+        return std::nullopt;
+    const std::size_t most = busiest->second.waiting.size();
+    if (!newcomer.waiting.empty() && most <= newcomer.waiting.size() + 1)
+        return std::nullopt;
+
+    Sender& giver = busiest->second;
+    Queued taken = std::move(giver.waiting.back());
+    giver.waiting.pop_back();
+    --waitingJobs;
+    Release(taken.account);
+    if (giver.waiting.empty()) {
+        std::erase(turns, busiest->first);
+        if (giver.running == 0)
+            senders.erase(busiest);
+    }
+    return taken;
+}
+
+void FairWorkerPool::Release(const std::string& account) {
+    if (account.empty())
+        return;
+    const auto jobs = accountJobs.find(account);
+    if (--jobs->second == 0)
+        accountJobs.erase(jobs);
+}
+
+std::size_t FairWorkerPool::SendersKnown() {
+    const std::scoped_lock lock(mutex);
+    return senders.size();
+}
+
+std::size_t FairWorkerPool::AccountsKnown() {
+    const std::scoped_lock lock(mutex);
+    return accountJobs.size();
 }
 
 void FairWorkerPool::Work() {
@@ -38,7 +105,7 @@ void FairWorkerPool::Work() {
         const std::string name = std::move(turns.front());
         turns.pop_front();
         Sender& sender = senders.find(name)->second;
-        const std::function<void()> job = std::move(sender.waiting.front());
+        Queued next = std::move(sender.waiting.front());
         sender.waiting.pop_front();
         --waitingJobs;
         ++sender.running;
@@ -46,10 +113,12 @@ void FairWorkerPool::Work() {
             turns.push_back(name);
 
         lock.unlock();
-        job();
+        next.job.run();
+        next.job = {};
         lock.lock();
 
         // The map only changes under the lock, and nobody removes a sender with a job running.
+        Release(next.account);
         Sender& finished = senders.find(name)->second;
         if (--finished.running == 0 && finished.waiting.empty())
             senders.erase(name);

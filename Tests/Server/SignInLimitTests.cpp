@@ -1,0 +1,115 @@
+#include "Tests/Server/ServerTest.h"
+
+#include <fmt/core.h>
+
+#include <future>
+#include <thread>
+
+namespace Tavrin::Server {
+namespace {
+
+using Tests::HttpClient;
+
+// The program is given a real password cost, so every sign-in here is a hash of about a tenth of a second, and an
+// honest one beside a flood waits for a few of them.
+constexpr std::chrono::seconds FairWait{2};
+
+// A flood from many addresses, each keeping as many sign-ins waiting as it is allowed to, all to one account with its
+// right password. Each flooding thread rests a second after a refusal, as a client that reads 429 would.
+constexpr int FloodingHosts = 34;
+constexpr int FirstFloodingHost = 10;
+constexpr int WaitingPerHost = 4;
+constexpr std::chrono::seconds RestAfterRefusal{1};
+constexpr std::chrono::seconds FloodFills{2};
+constexpr std::chrono::seconds FloodLasts{60};
+constexpr int HonestSignIns = 4;
+
+constexpr int LiveSessionsKept = 10;
+
+Reply PostFrom(int host, int port, const std::string& endpoint, const json& body) {
+    const Tests::HttpReply reply = HttpClient(port, HttpClient::Loopback(host)).Post("/api/" + endpoint, body.dump());
+    return {reply.status, json::parse(reply.body)};
+}
+
+class SignInLimits : public ProgramTest {
+protected:
+    Reply SignInFrom(int host, const std::string& email, const std::string& password = Password) {
+        return PostFrom(host, server.Port(), "email-auth.php", {{"email", email}, {"password", password}});
+    }
+
+    // A request that only a signed-in player may make.
+    Reply GuildInfo(const Session& session) { return Post("guild.php", {{"session", session}, {"action", "info"}}); }
+
+    // Signs in and tells how long it took.
+    std::pair<Reply, std::chrono::milliseconds> TimedSignInFrom(int host, const std::string& email) {
+        const auto sent = std::chrono::steady_clock::now();
+        Reply reply = SignInFrom(host, email);
+        return {std::move(reply),
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent)};
+    }
+};
+
+TEST_F(SignInLimits, AnHonestPlayerAndANewAccountSignInBesideAFloodFromManyAddresses) {
+    ASSERT_THAT(SignInFrom(3, "bea@example.com"), IsOk());
+    ASSERT_THAT(SignInFrom(FirstFloodingHost, "flood@example.com"), IsOk());
+
+    std::atomic<bool> flooding = true;
+    std::atomic<int> floodSignIns = 0;
+    const auto deadline = std::chrono::steady_clock::now() + FloodLasts;
+    std::vector<std::future<void>> flood;
+    for (int host = FirstFloodingHost; host < FirstFloodingHost + FloodingHosts; ++host) {
+        for (int thread = 0; thread < WaitingPerHost; ++thread) {
+            flood.push_back(std::async(std::launch::async, [&, host] {
+                while (flooding && std::chrono::steady_clock::now() < deadline) {
+                    const Reply reply = SignInFrom(host, "flood@example.com");
+                    if (reply.status == 200)
+                        ++floodSignIns;
+                    else
+                        std::this_thread::sleep_for(RestAfterRefusal);
+                }
+            }));
+        }
+    }
+    std::this_thread::sleep_for(FloodFills);
+
+    for (int attempt = 0; attempt < HonestSignIns; ++attempt) {
+        const auto [reply, took] = TimedSignInFrom(3, "bea@example.com");
+        EXPECT_THAT(reply, IsOk()) << "attempt " << attempt;
+        EXPECT_LT(took, FairWait) << "attempt " << attempt;
+        std::this_thread::sleep_for(RestAfterRefusal);
+    }
+    const auto [fresh, took] = TimedSignInFrom(4, "cid@example.com");
+    EXPECT_THAT(fresh, IsOk()) << "a new account";
+    EXPECT_LT(took, FairWait) << "a new account";
+
+    flooding = false;
+    for (std::future<void>& thread : flood)
+        thread.get();
+    RecordProperty("floodSignIns", floodSignIns.load());
+    EXPECT_GT(floodSignIns, 0) << "the flooding account itself was shut out";
+}
+
+TEST_F(SignInLimits, AnAccountKeepsItsNewestSessionsAndTheOldestLapse) {
+    constexpr int SignIns = LiveSessionsKept + 3;
+    std::vector<Session> sessions;
+    for (int i = 0; i < SignIns; ++i) {
+        const Reply reply = SignInFrom(3, "ann@example.com");
+        ASSERT_THAT(reply, IsOk());
+        sessions.push_back(reply["session"]);
+    }
+    for (int i = 0; i < SignIns - LiveSessionsKept; ++i)
+        EXPECT_THAT(GuildInfo(sessions[i]), IsRefused(401)) << "session " << i;
+    for (int i = SignIns - LiveSessionsKept; i < SignIns; ++i)
+        EXPECT_THAT(GuildInfo(sessions[i]), IsOk()) << "session " << i;
+
+    // Using a session keeps it: the one used last is not the next to go.
+    const Session oldestKept = sessions[SignIns - LiveSessionsKept];
+    Database(server.DatabaseFile())
+        .Execute("UPDATE sessions SET last_used = last_used + 3600000 WHERE token_hash = ?", Crypto::Hash(oldestKept));
+    ASSERT_THAT(SignInFrom(3, "ann@example.com"), IsOk());
+    EXPECT_THAT(GuildInfo(oldestKept), IsOk());
+    EXPECT_THAT(GuildInfo(sessions[SignIns - LiveSessionsKept + 1]), IsRefused(401));
+}
+
+} // namespace
+} // namespace Tavrin::Server
