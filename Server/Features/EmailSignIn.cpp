@@ -71,11 +71,12 @@ std::optional<Answer> EmailSignIn::TryRegister(const std::string& email, const s
 
 Answer EmailSignIn::CheckPassword(const std::string& emailKey, const std::string& password, const std::string& sender) {
     const Login login = store.Read([&](Database& db) { return FindLogin(db, emailKey).value(); });
-    if (const auto wait = guesses.Admit(login.player, sender, clock()))
+    auto admitted = guesses.Admit(login.player, sender, clock());
+    if (const auto* wait = std::get_if<std::chrono::milliseconds>(&admitted))
         return Answer::TryLater(*wait, "too many wrong passwords, try again later");
 
     const bool correct = Crypto::VerifyPassword(login.passwordHash, password);
-    guesses.Settle(login.player, sender, correct, clock());
+    std::get<PasswordGuesses::Ticket>(admitted).Settle(correct, clock());
     if (!correct)
         return Answer::Refusal(Status::Unauthorized, "wrong password for this email address");
     Answer answer;

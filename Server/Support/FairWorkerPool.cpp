@@ -86,14 +86,9 @@ void FairWorkerPool::Release(const std::string& account) {
         accountJobs.erase(jobs);
 }
 
-std::size_t FairWorkerPool::SendersKnown() {
+std::size_t FairWorkerPool::Entries() {
     const std::scoped_lock lock(mutex);
-    return senders.size();
-}
-
-std::size_t FairWorkerPool::AccountsKnown() {
-    const std::scoped_lock lock(mutex);
-    return accountJobs.size();
+    return senders.size() + accountJobs.size();
 }
 
 void FairWorkerPool::Work() {

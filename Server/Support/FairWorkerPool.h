@@ -42,9 +42,8 @@ public:
     // more waiting than this one. `account` may be empty, for work that is not for any one account.
     [[nodiscard]] bool TryPost(const std::string& sender, const std::string& account, Job job);
 
-    // Senders and accounts with jobs waiting or running, for watching the tables' size.
-    std::size_t SendersKnown();
-    std::size_t AccountsKnown();
+    // The senders and accounts remembered, for watching the tables' size.
+    std::size_t Entries();
 
 private:
     struct Queued {

@@ -236,11 +236,11 @@ TEST_F(HostilePlayer, WrongPasswordsKeepOutTheirSenderButNotTheOwner) {
     EXPECT_THAT(SignInFrom(3, "ann@example.com"), IsOk());
     EXPECT_THAT(SignInFrom(4, "ann@example.com"), IsOk());
 
-    // Many addresses with a guess or two each: each is heard once the account's allowance of guesses has gone, and
-    // the owner still gets in from wherever the guesses did not come from.
+    // Many addresses with a few guesses each: once the account's allowance of guesses has gone, each is heard until
+    // it has sent two, and the owner still gets in from wherever the guesses did not come from.
     int refusedUnheard = 0;
     for (int host = 10; host < 30; ++host) {
-        for (int guess = 0; guess < 2; ++guess)
+        for (int guess = 0; guess < 3; ++guess)
             refusedUnheard += SignInFrom(host, "ann@example.com", "wrong guess").status == 429;
     }
     EXPECT_GE(refusedUnheard, 10);

@@ -24,6 +24,10 @@ constexpr std::chrono::seconds FloodFills{2};
 constexpr std::chrono::seconds FloodLasts{60};
 constexpr int HonestSignIns = 4;
 
+// The account's allowance of wrong passwords an hour, from all addresses together.
+constexpr int AccountGuessesAnHour = 20;
+constexpr int GuessesBeforeALock = 5;
+
 constexpr int LiveSessionsKept = 10;
 
 Reply PostFrom(int host, int port, const std::string& endpoint, const json& body) {
@@ -109,6 +113,26 @@ TEST_F(SignInLimits, AnAccountKeepsItsNewestSessionsAndTheOldestLapse) {
     ASSERT_THAT(SignInFrom(3, "ann@example.com"), IsOk());
     EXPECT_THAT(GuildInfo(oldestKept), IsOk());
     EXPECT_THAT(GuildInfo(sessions[SignIns - LiveSessionsKept + 1]), IsRefused(401));
+}
+
+// The owner mistypes once; then guesses from elsewhere spend the account's allowance for the hour.
+TEST_F(SignInLimits, AnOwnerWhoMistypedOnceIsNotShutOutByOthersGuesses) {
+    constexpr int Owner = 3;
+    ASSERT_THAT(SignInFrom(Owner, "ann@example.com"), IsOk());
+    ASSERT_THAT(SignInFrom(Owner, "ann@example.com", "wrong guess"), IsRefused(401));
+    int host = 20;
+    for (int guess = 1; guess < AccountGuessesAnHour; ++guess) {
+        if (guess % (GuessesBeforeALock - 1) == 0)
+            ++host;
+        ASSERT_THAT(SignInFrom(host, "ann@example.com", "wrong guess"), IsRefused(401)) << "guess " << guess;
+    }
+    EXPECT_THAT(SignInFrom(Owner, "ann@example.com"), IsOk());
+
+    // The allowance still holds against the guessers: none of them is locked, but the last sent several and is not
+    // heard, with the right password or not, while an address that sent none still is.
+    EXPECT_THAT(SignInFrom(host, "ann@example.com", "wrong guess"), IsRefused(429));
+    EXPECT_THAT(SignInFrom(host, "ann@example.com"), IsRefused(429));
+    EXPECT_THAT(SignInFrom(40, "ann@example.com"), IsOk());
 }
 
 } // namespace
