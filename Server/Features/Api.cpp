@@ -77,19 +77,19 @@ std::string NetworkOf(std::string_view client) {
 }
 
 template <typename Method>
-void SignInOn(FairWorkerPool& workers, Method& method, JsonRecord body, std::string_view client,
+void SignInOn(WorkerPool& workers, Method& method, JsonRecord body, std::string_view client,
               const Api::Respond& respond) {
     std::string sender = NetworkOf(client);
     const std::string account = method.AccountOf(body);
-    FairWorkerPool::Job job{.run =
-                                [&method, body = std::move(body), sender, respond] {
-                                    try {
-                                        respond(method.SignIn(body, sender));
-                                    } catch (const std::exception&) {
-                                        respond(AnswerFor(std::current_exception()));
-                                    }
-                                },
-                            .turnAway = [respond] { respond(Answer::Busy()); }};
+    WorkerPool::Job job{.run =
+                            [&method, body = std::move(body), sender, respond] {
+                                try {
+                                    respond(method.SignIn(body, sender));
+                                } catch (const std::exception&) {
+                                    respond(AnswerFor(std::current_exception()));
+                                }
+                            },
+                        .turnAway = [respond] { respond(Answer::Busy()); }};
     if (!workers.TryPost(sender, account, std::move(job)))
         respond(Answer::Busy());
 }

@@ -1,7 +1,7 @@
 #include "Server/Features/OpenMatches.h"
 #include "Server/Features/PasswordGuesses.h"
 #include "Server/Support/Allowance.h"
-#include "Server/Support/FairWorkerPool.h"
+#include "Server/Support/WorkerPool.h"
 
 #include <fmt/core.h>
 #include <gmock/gmock.h>
@@ -168,7 +168,7 @@ protected:
     std::latch release{1};
     std::mutex mutex;
     std::vector<std::string> turnedAway;
-    FairWorkerPool pool{{.threads = 1, .backlog = Backlog, .perSender = 3, .perAccount = 2}};
+    WorkerPool pool{{.threads = 1, .backlog = Backlog, .perSender = 3, .perAccount = 2}};
 };
 
 TEST_F(WorkerPoolTable, WhenTheBacklogIsFullTheBusiestSenderMakesRoomForANewOne) {
