@@ -23,7 +23,8 @@ constexpr std::chrono::seconds FairWait{2};
 // tests: the hostile player's reading costs the savers some of a crowded machine's time. The benchmark holds them to
 // within a fifth, on a quiet one.
 constexpr double SaveRateKept = 0.5;
-// How often the hostile player sends its comma deck: faster than the writer could once split it.
+// How often the hostile player sends its comma deck: faster than the writing thread could split it into cards, were
+// it let through to that thread.
 constexpr auto CommaDeckPause = std::chrono::microseconds(1'000'000 / 120);
 
 // The longest deck that the game can send: its eight longest card names.
@@ -145,7 +146,7 @@ TEST_F(HostilePlayer, HonestSavesKeepTheirPaceBesideACommaDeck) {
     std::sort(beside.begin(), beside.end());
     RecordProperty("savesAlone", static_cast<int>(alone[1]));
     RecordProperty("savesBeside", static_cast<int>(beside[1]));
-    // The comma deck, sent as often as this, used to cut saves to a sixth of their rate: the writer split it.
+    // The comma deck is refused by its length on the network thread, so the writing thread never sees it.
     EXPECT_GT(beside[1], SaveRateKept * alone[1]) << "saves a second alone " << alone[1] << ", beside " << beside[1];
 }
 

@@ -1,8 +1,8 @@
 #include "Tests/Server/ServerTest.h"
+#include "Tests/ServerProcess/SignInFlood.h"
 
 #include <fmt/core.h>
 
-#include <future>
 #include <thread>
 
 namespace Tavrin::Server {
@@ -14,14 +14,10 @@ using Tests::HttpClient;
 // honest one beside a flood waits for a few of them.
 constexpr std::chrono::seconds FairWait{2};
 
-// A flood from many addresses, each keeping as many sign-ins waiting as it is allowed to, all to one account with its
-// right password. Each flooding thread rests a second after a refusal, as a client that reads 429 would.
-constexpr int FloodingHosts = 34;
-constexpr int FirstFloodingHost = 10;
-constexpr int WaitingPerHost = 4;
-constexpr std::chrono::seconds RestAfterRefusal{1};
+// How long a flood is given to fill whatever it can.
 constexpr std::chrono::seconds FloodFills{2};
-constexpr std::chrono::seconds FloodLasts{60};
+constexpr int FirstFloodingHost = 10;
+constexpr std::chrono::seconds BetweenHonestSignIns{1};
 constexpr int HonestSignIns = 4;
 
 // The account's allowance of wrong passwords an hour, from all addresses together.
@@ -57,39 +53,28 @@ TEST_F(SignInLimits, AnHonestPlayerAndANewAccountSignInBesideAFloodFromManyAddre
     ASSERT_THAT(SignInFrom(3, "bea@example.com"), IsOk());
     ASSERT_THAT(SignInFrom(FirstFloodingHost, "flood@example.com"), IsOk());
 
-    std::atomic<bool> flooding = true;
-    std::atomic<int> floodSignIns = 0;
-    const auto deadline = std::chrono::steady_clock::now() + FloodLasts;
-    std::vector<std::future<void>> flood;
-    for (int host = FirstFloodingHost; host < FirstFloodingHost + FloodingHosts; ++host) {
-        for (int thread = 0; thread < WaitingPerHost; ++thread) {
-            flood.push_back(std::async(std::launch::async, [&, host] {
-                while (flooding && std::chrono::steady_clock::now() < deadline) {
-                    const Reply reply = SignInFrom(host, "flood@example.com");
-                    if (reply.status == 200)
-                        ++floodSignIns;
-                    else
-                        std::this_thread::sleep_for(RestAfterRefusal);
-                }
-            }));
-        }
-    }
+    // 34 addresses, each with 4 sign-ins waiting: more than the server's whole backlog.
+    std::optional<Tests::SignInFlood> flood(std::in_place, Tests::SignInFlood::Shape{.port = server.Port(),
+                                                                                     .firstHost = FirstFloodingHost,
+                                                                                     .hosts = 34,
+                                                                                     .waitingPerHost = 4,
+                                                                                     .email = "flood@example.com",
+                                                                                     .password = Password});
     std::this_thread::sleep_for(FloodFills);
 
     for (int attempt = 0; attempt < HonestSignIns; ++attempt) {
         const auto [reply, took] = TimedSignInFrom(3, "bea@example.com");
         EXPECT_THAT(reply, IsOk()) << "attempt " << attempt;
         EXPECT_LT(took, FairWait) << "attempt " << attempt;
-        std::this_thread::sleep_for(RestAfterRefusal);
+        std::this_thread::sleep_for(BetweenHonestSignIns);
     }
     const auto [fresh, took] = TimedSignInFrom(4, "cid@example.com");
     EXPECT_THAT(fresh, IsOk()) << "a new account";
     EXPECT_LT(took, FairWait) << "a new account";
 
-    flooding = false;
-    for (std::future<void>& thread : flood)
-        thread.get();
-    RecordProperty("floodSignIns", floodSignIns.load());
+    const int floodSignIns = flood->SignedIn();
+    flood.reset();
+    RecordProperty("floodSignIns", floodSignIns);
     EXPECT_GT(floodSignIns, 0) << "the flooding account itself was shut out";
 }
 
