@@ -31,18 +31,8 @@ constexpr auto CommaDeckPause = std::chrono::microseconds(1'000'000 / 120);
 const std::string LongestDeck =
     "Bastion Tower,Railgun Tower,Shotgun Tower,Cannon Tower,Hornet Tower,Mortar Tower,Sentry Tower,Sniper Tower";
 
-// One request on a connection of its own from 127.0.0.`host`.
-Reply PostFrom(int host, int port, const std::string& endpoint, const json& body) {
-    const Tests::HttpReply reply = HttpClient(port, HttpClient::Loopback(host)).Post("/api/" + endpoint, body.dump());
-    return {reply.status, json::parse(reply.body)};
-}
-
 class HostilePlayer : public ProgramTest {
 protected:
-    Reply SignInFrom(int host, const std::string& email, const std::string& password = Password) {
-        return PostFrom(host, server.Port(), "email-auth.php", {{"email", email}, {"password", password}});
-    }
-
     std::int64_t Count(Sql sql, const Session& session) {
         return Database(server.DatabaseFile()).Number(sql, Crypto::Hash(session)).value();
     }

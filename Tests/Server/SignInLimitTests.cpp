@@ -1,14 +1,10 @@
 #include "Tests/Server/ServerTest.h"
 #include "Tests/ServerProcess/SignInFlood.h"
 
-#include <fmt/core.h>
-
 #include <thread>
 
 namespace Tavrin::Server {
 namespace {
-
-using Tests::HttpClient;
 
 // The program is given a real password cost, so every sign-in here is a hash of about a tenth of a second, and an
 // honest one beside a flood waits for a few of them.
@@ -26,17 +22,8 @@ constexpr int GuessesBeforeALock = 5;
 
 constexpr int LiveSessionsKept = 10;
 
-Reply PostFrom(int host, int port, const std::string& endpoint, const json& body) {
-    const Tests::HttpReply reply = HttpClient(port, HttpClient::Loopback(host)).Post("/api/" + endpoint, body.dump());
-    return {reply.status, json::parse(reply.body)};
-}
-
 class SignInLimits : public ProgramTest {
 protected:
-    Reply SignInFrom(int host, const std::string& email, const std::string& password = Password) {
-        return PostFrom(host, server.Port(), "email-auth.php", {{"email", email}, {"password", password}});
-    }
-
     // A request that only a signed-in player may make.
     Reply GuildInfo(const Session& session) { return Post("guild.php", {{"session", session}, {"action", "info"}}); }
 
