@@ -81,14 +81,16 @@ void SignInOn(WorkerPool& workers, Method& method, JsonRecord body, std::string_
               const Api::Respond& respond) {
     std::string sender = NetworkOf(client);
     const std::string account = method.AccountOf(body);
+    const auto answer = std::make_shared<Answer>();
     WorkerPool::Job job{.run =
-                            [&method, body = std::move(body), sender, respond] {
+                            [&method, body = std::move(body), sender, answer] {
                                 try {
-                                    respond(method.SignIn(body, sender));
+                                    *answer = method.SignIn(body, sender);
                                 } catch (const std::exception&) {
-                                    respond(AnswerFor(std::current_exception()));
+                                    *answer = AnswerFor(std::current_exception());
                                 }
                             },
+                        .finish = [answer, respond] { respond(std::move(*answer)); },
                         .turnAway = [respond] { respond(Answer::Busy()); }};
     if (!workers.TryPost(sender, account, std::move(job)))
         respond(Answer::Busy());

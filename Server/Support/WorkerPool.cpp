@@ -22,7 +22,7 @@ WorkerPool::~WorkerPool() {
 }
 
 bool WorkerPool::TryPost(std::function<void()> job) {
-    return TryPost("", "", {.run = std::move(job), .turnAway = {}});
+    return TryPost("", "", {.run = std::move(job), .finish = {}, .turnAway = {}});
 }
 
 bool WorkerPool::TryPost(const std::string& sender, const std::string& account, Job job) {
@@ -119,7 +119,6 @@ void WorkerPool::Work() {
 
         lock.unlock();
         next.job.run();
-        next.job = {};
         lock.lock();
 
         // The map only changes under the lock, and nobody removes a sender with a job running.
@@ -127,6 +126,12 @@ void WorkerPool::Work() {
         Sender& finished = senders.find(name)->second;
         if (--finished.running == 0 && finished.waiting.empty())
             senders.erase(name);
+
+        lock.unlock();
+        if (next.job.finish)
+            next.job.finish();
+        next.job = {};
+        lock.lock();
     }
 }
 

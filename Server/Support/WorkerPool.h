@@ -30,9 +30,12 @@ public:
         std::size_t perAccount = 1;
     };
 
-    // Neither part may throw. `turnAway` is called in place of `run` for a job that gives up its place.
+    // No part may throw. `finish`, which may be empty, follows `run` once the job no longer counts against its sender
+    // and account, so that whoever it answers may send the next at once. `turnAway` is called in place of both for a
+    // job that gives up its place.
     struct Job {
         std::function<void()> run;
+        std::function<void()> finish;
         std::function<void()> turnAway;
     };
 

@@ -140,6 +140,7 @@ protected:
     bool Post(const std::string& sender, const std::string& account, const std::string& name) {
         return pool.TryPost(sender, account,
                             {.run = [this] { release.wait(); },
+                             .finish = {},
                              .turnAway =
                                  [this, name] {
                                      const std::scoped_lock lock(mutex);
@@ -150,13 +151,10 @@ protected:
     // The one thread is busy with this, so the rest wait.
     void Occupy() {
         std::latch started(1);
-        ASSERT_TRUE(pool.TryPost("busy", "",
-                                 {.run =
-                                      [&] {
-                                          started.count_down();
-                                          release.wait();
-                                      },
-                                  .turnAway = [] {}}));
+        ASSERT_TRUE(pool.TryPost([&] {
+            started.count_down();
+            release.wait();
+        }));
         started.wait();
     }
 
