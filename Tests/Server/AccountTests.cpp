@@ -191,8 +191,11 @@ TEST_F(GoogleProgram, ATokenThatIsWrongInAnyWayIsRefused) {
 }
 
 TEST_F(GoogleProgram, KeysAreCachedAndRefreshedOnAnUnknownKeyId) {
-    const std::string token = Sign({});
-    EXPECT_THAT(Race(4, [&](int) { return Present(token); }), Each(IsOk()));
+    // Four players at once, as one account may have only two sign-ins waiting.
+    std::vector<std::string> tokens;
+    for (int player = 0; player < 4; ++player)
+        tokens.push_back(Sign({.subject = std::to_string(2001 + player)}));
+    EXPECT_THAT(Race(4, [&](int player) { return Present(tokens[player]); }), Each(IsOk()));
     EXPECT_EQ(FetchCount(), 1);
 
     Publish({FirstKey, "next"});
