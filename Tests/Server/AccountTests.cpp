@@ -192,9 +192,8 @@ TEST_F(GoogleProgram, ATokenThatIsWrongInAnyWayIsRefused) {
 
 TEST_F(GoogleProgram, KeysAreCachedAndRefreshedOnAnUnknownKeyId) {
     // Four players at once, as one account may have only two sign-ins waiting.
-    std::vector<std::string> tokens;
-    for (int player = 0; player < 4; ++player)
-        tokens.push_back(Sign({.subject = std::to_string(2001 + player)}));
+    const std::string tokens[] = {Sign({.subject = "2001"}), Sign({.subject = "2002"}), Sign({.subject = "2003"}),
+                                  Sign({.subject = "2004"})};
     EXPECT_THAT(Race(4, [&](int player) { return Present(tokens[player]); }), Each(IsOk()));
     EXPECT_EQ(FetchCount(), 1);
 
