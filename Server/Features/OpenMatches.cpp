@@ -16,9 +16,10 @@ void OpenMatches::Put(PlayerId player, Answer answer, Time issued) {
     const std::scoped_lock lock(mutex);
     while (!byAge.empty() && issued - byAge.front().first > Matches::TokenLifetime)
         ForgetOldest();
-    while (!matches.contains(player) && matches.size() >= MostOpen)
+    while (!byAge.empty() && !matches.contains(player) && matches.size() >= MostOpen)
         ForgetOldest();
-    // Matches that were closed leave their moments behind; once those are as many as the open ones, they go.
+    // Matches that were closed leave their moments behind, which go once there are twice as many moments as there may
+    // be open matches.
     if (byAge.size() > 2 * MostOpen) {
         std::erase_if(byAge, [this](const auto& moment) {
             const auto found = matches.find(moment.second);

@@ -17,9 +17,9 @@ namespace Tavrin::Server {
 // A few threads for work too slow for the network thread, with a bounded backlog, so that a flood is turned away and
 // does not pile up. Work that many senders compete for, such as password hashes, names its sender, which has a queue
 // of its own; the threads take one job from each waiting sender in turn, and a sender may have only a few jobs waiting
-// or running at once, as may each account that the jobs are for. When the backlog is full, a sender with fewer jobs
-// waiting than another still gets a place, and the one with the most waiting gives up its newest. So a flood, from
-// however many senders, delays the others by a job or two each, and no more. The tables hold only the senders and
+// or running at once, as may each account that the jobs are for. When the backlog is full, a sender with none waiting,
+// or with two fewer than another, still gets a place: the sender with the most waiting gives up its newest. So a flood,
+// from however many senders, delays the others by a job or two each, and no more. The tables hold only the senders and
 // accounts with jobs, so they are as bounded as the backlog. Destruction finishes the backlog first.
 class WorkerPool {
 public:
@@ -48,8 +48,8 @@ public:
     // False when the backlog is full. The job must not throw.
     [[nodiscard]] bool TryPost(std::function<void()> job);
 
-    // False when the sender or the account already has its share, or the backlog is full of jobs of senders with no
-    // more waiting than this one. `account` may be empty, for work that is not for any one account.
+    // False when the sender or the account already has its share, or when the backlog is full and no sender has to
+    // make room for this one. `account` may be empty, for work that is not for any one account.
     [[nodiscard]] bool TryPost(const std::string& sender, const std::string& account, Job job);
 
     // The senders and accounts remembered, for watching the tables' size.
