@@ -43,6 +43,7 @@ double HeapMegabytes() {
 void ExpectGrowthWithin(double before, double megabytes) {
     const double grown = HeapMegabytes() - before;
     testing::Test::RecordProperty("heapMegabytes", fmt::format("{:.1f}", grown));
+    fmt::print("after a million distinct keys, the table holds {:.1f} MB of the heap\n", grown);
     EXPECT_LT(grown, megabytes);
 }
 
