@@ -77,10 +77,8 @@ std::string NetworkOf(std::string_view client) {
 }
 
 template <typename Method>
-void SignInOn(WorkerPool& workers, Method& method, JsonRecord body, std::string_view client,
+void SignInOn(WorkerPool& workers, Method& method, JsonRecord body, std::string sender, const std::string& account,
               const Api::Respond& respond) {
-    std::string sender = NetworkOf(client);
-    const std::string account = method.AccountOf(body);
     const auto answer = std::make_shared<Answer>();
     WorkerPool::Job job{.run =
                             [&method, body = std::move(body), sender, answer] {
@@ -166,10 +164,17 @@ Answer Api::Handle(std::string_view path, std::string_view body, std::string_vie
 }
 
 void Api::Dispatch(std::string_view endpoint, JsonRecord body, std::string_view client, const Respond& respond) {
-    if (endpoint == EmailEndpoint)
-        return SignInOn(passwordWorkers, emailSignIn, std::move(body), client, respond);
-    if (endpoint == GoogleEndpoint)
-        return SignInOn(googleWorker, googleSignIn, std::move(body), client, respond);
+    if (endpoint == EmailEndpoint) {
+        std::string sender = NetworkOf(client);
+        const std::string account = EmailSignIn::AccountOf(body);
+        if (std::optional<Answer> refusal = emailSignIn.Screen(account, sender))
+            return respond(*std::move(refusal));
+        return SignInOn(passwordWorkers, emailSignIn, std::move(body), std::move(sender), account, respond);
+    }
+    if (endpoint == GoogleEndpoint) {
+        const std::string account = GoogleSignIn::AccountOf(body);
+        return SignInOn(googleWorker, googleSignIn, std::move(body), NetworkOf(client), account, respond);
+    }
 
     const auto route = std::find_if(routes.begin(), routes.end(), [&](const Route& candidate) {
         return candidate.endpoint == endpoint && (candidate.action.empty() || candidate.action == body.Text("action"));

@@ -27,6 +27,10 @@ std::optional<Login> FindLogin(Database& db, const std::string& emailKey) {
     return Login{.player = row.Id(0), .passwordHash = row.Text(1)};
 }
 
+Answer TooManyWrong(std::chrono::milliseconds wait) {
+    return Answer::TryLater(wait, "too many wrong passwords, try again later");
+}
+
 } // namespace
 
 EmailSignIn::EmailSignIn(Store& store, Clock clock, Crypto::PasswordCost cost, Allowance& newAccounts)
@@ -34,6 +38,15 @@ EmailSignIn::EmailSignIn(Store& store, Clock clock, Crypto::PasswordCost cost, A
 
 std::string EmailSignIn::AccountOf(const JsonRecord& body) {
     return Text::Fold(Text::Trim(body.Text("email")));
+}
+
+std::optional<Answer> EmailSignIn::Screen(const std::string& emailKey, const std::string& sender) {
+    const std::optional<Login> login = store.Read([&](Database& db) { return FindLogin(db, emailKey); });
+    if (!login)
+        return std::nullopt;
+    if (const auto wait = guesses.Peek(login->player, sender, clock()))
+        return TooManyWrong(*wait);
+    return std::nullopt;
 }
 
 Answer EmailSignIn::SignIn(const JsonRecord& body, const std::string& sender) {
@@ -73,7 +86,7 @@ Answer EmailSignIn::CheckPassword(const std::string& emailKey, const std::string
     const Login login = store.Read([&](Database& db) { return FindLogin(db, emailKey).value(); });
     auto admitted = guesses.Admit(login.player, sender, clock());
     if (const auto* wait = std::get_if<std::chrono::milliseconds>(&admitted))
-        return Answer::TryLater(*wait, "too many wrong passwords, try again later");
+        return TooManyWrong(*wait);
 
     const bool correct = Crypto::VerifyPassword(login.passwordHash, password);
     std::get<PasswordGuesses::Ticket>(admitted).Settle(correct, clock());

@@ -51,19 +51,32 @@ PasswordGuesses::Admit(PlayerId player, const std::string& name, Time now) {
     return Ticket(*this, player, name);
 }
 
+std::optional<std::chrono::milliseconds> PasswordGuesses::Peek(PlayerId player, const std::string& name, Time now) {
+    const std::scoped_lock lock(mutex);
+    const auto account = accounts.find(player);
+    const auto sender = senders.find(SenderKey{player, name});
+    return Refusal(account == accounts.end() ? Account{} : account->second,
+                   sender == senders.end() ? Sender{} : sender->second, now);
+}
+
 std::size_t PasswordGuesses::Entries() {
     const std::scoped_lock lock(mutex);
     return accounts.size() + senders.size();
 }
 
-// Guesses sent side by side count as if they were sent in turn and all were wrong.
-std::optional<std::chrono::milliseconds> PasswordGuesses::Refusal(Account& account, Sender& sender, Time now) const {
+// Guesses sent side by side count as if they were sent in turn and all were wrong. An account's hour that is over
+// counts as over, whether or not its record has been started again yet.
+std::optional<std::chrono::milliseconds> PasswordGuesses::Refusal(const Account& account, const Sender& sender,
+                                                                  Time now) {
     if (now < sender.lockedUntil)
         return sender.lockedUntil - now;
     if (sender.failures + sender.checking >= FailuresToLock)
         return FirstLock;
-    const bool allowanceSpent = account.failures + account.checking >= AccountFailuresAnHour;
-    if (allowanceSpent && sender.failuresThisHour + sender.checking > MistakesForgiven)
+    const bool hourOver = now >= account.hourEnds && account.failures > 0;
+    const int failures = hourOver ? 0 : account.failures;
+    const int failuresThisHour = hourOver ? 0 : sender.failuresThisHour;
+    const bool allowanceSpent = failures + account.checking >= AccountFailuresAnHour;
+    if (allowanceSpent && failuresThisHour + sender.checking > MistakesForgiven)
         return std::max(account.hourEnds - now, std::chrono::milliseconds(FirstLock));
     return std::nullopt;
 }

@@ -43,6 +43,9 @@ public:
     // Before a password is checked: leave to check it, or how long the sender has to wait.
     std::variant<Ticket, std::chrono::milliseconds> Admit(PlayerId player, const std::string& sender, Time now);
 
+    // How long the sender would have to wait, if Admit were called now; remembers nothing new.
+    std::optional<std::chrono::milliseconds> Peek(PlayerId player, const std::string& sender, Time now);
+
     // The accounts and senders remembered, for watching the tables' size.
     std::size_t Entries();
 
@@ -66,7 +69,8 @@ private:
     using SenderKey = std::pair<PlayerId, std::string>;
     using Senders = std::map<SenderKey, Sender>;
 
-    std::optional<std::chrono::milliseconds> Refusal(Account& account, Sender& sender, Time now) const;
+    // For a sender or an account that is not remembered, give its record as it would be made.
+    static std::optional<std::chrono::milliseconds> Refusal(const Account& account, const Sender& sender, Time now);
     Account& AccountOf(PlayerId player, Time now);
     Sender& SenderOf(PlayerId player, const std::string& name);
     Senders::iterator SendersOf(PlayerId player);

@@ -1,6 +1,7 @@
 #include "Tests/Server/ServerTest.h"
 #include "Tests/ServerProcess/SignInFlood.h"
 
+#include <future>
 #include <thread>
 
 namespace Tavrin::Server {
@@ -63,6 +64,38 @@ TEST_F(SignInLimits, AnHonestPlayerAndANewAccountSignInBesideAFloodFromManyAddre
     flood.reset();
     RecordProperty("floodSignIns", floodSignIns);
     EXPECT_GT(floodSignIns, 0) << "the flooding account itself was shut out";
+}
+
+// One account has only a few sign-ins waiting at once, so a guesser that its wrong passwords have locked out must not
+// hold those places with the refusals it keeps asking for.
+TEST_F(SignInLimits, AGuesserHeldOffAnAccountCannotKeepItsOwnerWaiting) {
+    constexpr int Guesser = 20;
+    constexpr int GuessingThreads = 4;
+    constexpr int OwnerSignIns = 10;
+    ASSERT_THAT(SignInFrom(3, "ann@example.com"), IsOk());
+    for (int guess = 0; guess < GuessesBeforeALock; ++guess)
+        ASSERT_THAT(SignInFrom(Guesser, "ann@example.com", "wrong guess"), IsRefused(401));
+
+    std::atomic<bool> guessing = true;
+    std::atomic<int> guesses = 0;
+    std::vector<std::future<void>> threads;
+    for (int thread = 0; thread < GuessingThreads; ++thread) {
+        threads.push_back(std::async(std::launch::async, [&] {
+            for (int i = 0; guessing && i < 100'000; ++i) {
+                SignInFrom(Guesser, "ann@example.com", "wrong guess");
+                ++guesses;
+            }
+        }));
+    }
+    for (int attempt = 0; attempt < OwnerSignIns; ++attempt) {
+        const auto [reply, took] = TimedSignInFrom(3, "ann@example.com");
+        EXPECT_THAT(reply, IsOk()) << "attempt " << attempt;
+        EXPECT_LT(took, FairWait) << "attempt " << attempt;
+    }
+    guessing = false;
+    for (std::future<void>& thread : threads)
+        thread.get();
+    RecordProperty("refusedGuesses", guesses.load());
 }
 
 TEST_F(SignInLimits, AnAccountKeepsItsNewestSessionsAndTheOldestLapse) {
