@@ -72,6 +72,7 @@ TEST_F(SignInLimits, AGuesserHeldOffAnAccountCannotKeepItsOwnerWaiting) {
     constexpr int Guesser = 20;
     constexpr int GuessingThreads = 4;
     constexpr int OwnerSignIns = 10;
+    constexpr int MostGuesses = 100'000; // so that the guessers stop by themselves
     ASSERT_THAT(SignInFrom(3, "ann@example.com"), IsOk());
     for (int guess = 0; guess < GuessesBeforeALock; ++guess)
         ASSERT_THAT(SignInFrom(Guesser, "ann@example.com", "wrong guess"), IsRefused(401));
@@ -79,9 +80,10 @@ TEST_F(SignInLimits, AGuesserHeldOffAnAccountCannotKeepItsOwnerWaiting) {
     std::atomic<bool> guessing = true;
     std::atomic<int> guesses = 0;
     std::vector<std::future<void>> threads;
+    threads.reserve(GuessingThreads);
     for (int thread = 0; thread < GuessingThreads; ++thread) {
         threads.push_back(std::async(std::launch::async, [&] {
-            for (int i = 0; guessing && i < 100'000; ++i) {
+            for (int i = 0; guessing && i < MostGuesses; ++i) {
                 SignInFrom(Guesser, "ann@example.com", "wrong guess");
                 ++guesses;
             }
