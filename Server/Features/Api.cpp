@@ -105,7 +105,7 @@ Api::Api(const Settings& settings)
                        .perSender = SignInsPerNetwork,
                        .perAccount = SignInsPerAccount}),
       googleWorker(
-          {.threads = 1, .backlog = SignInBacklog, .perSender = SignInsPerNetwork, .perAccount = SignInsPerAccount}) {
+          {.threads = 1, .backlog = SignInBacklog, .perSender = SignInsPerNetwork, .perAccount = SignInBacklog}) {
     Crypto::Initialize();
     store.Read([this](Database& db) {
         leaderboard.Load(db);
@@ -171,10 +171,11 @@ void Api::Dispatch(std::string_view endpoint, JsonRecord body, std::string_view 
             return respond(*std::move(refusal));
         return SignInOn(passwordWorkers, emailSignIn, std::move(body), std::move(sender), account, respond);
     }
-    if (endpoint == GoogleEndpoint) {
-        const std::string account = GoogleSignIn::AccountOf(body);
-        return SignInOn(googleWorker, googleSignIn, std::move(body), NetworkOf(client), account, respond);
-    }
+    // A Google token names its account before it is verified, and anybody can name anybody's; were the account's
+    // share counted by that name, forged tokens could hold the owner's places. A verification takes little of the
+    // worker's time, and the address's share and the sessions' limit bound a flood of real tokens.
+    if (endpoint == GoogleEndpoint)
+        return SignInOn(googleWorker, googleSignIn, std::move(body), NetworkOf(client), "", respond);
 
     const auto route = std::find_if(routes.begin(), routes.end(), [&](const Route& candidate) {
         return candidate.endpoint == endpoint && (candidate.action.empty() || candidate.action == body.Text("action"));

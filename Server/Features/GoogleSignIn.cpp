@@ -56,11 +56,6 @@ GoogleSignIn::GoogleSignIn(Store& store, Clock clock, std::string clientId, std:
     : store(store), newAccounts(newAccounts), clock(std::move(clock)), clientId(std::move(clientId)),
       keys(std::move(keysUrl)) {}
 
-std::string GoogleSignIn::AccountOf(const JsonRecord& body) {
-    const std::optional<Token> token = DecodeToken(body.Text("idToken"));
-    return token ? token->claims.Text("sub") : std::string();
-}
-
 Answer GoogleSignIn::SignIn(const JsonRecord& body, const std::string& sender) {
     if (clientId.empty())
         return Answer::Refusal(Status::Forbidden, "Google sign-in is not set up on this server");

@@ -18,9 +18,6 @@ public:
     // network that the request came from.
     Answer SignIn(const JsonRecord& body, const std::string& sender);
 
-    // The account that a sign-in claims to be for, before its token is verified; empty if it names none.
-    static std::string AccountOf(const JsonRecord& body);
-
 private:
     bool IsMeantForUs(const JsonRecord& claims) const;
     Answer Admit(const JsonRecord& claims, const std::string& sender);

@@ -191,10 +191,8 @@ TEST_F(GoogleProgram, ATokenThatIsWrongInAnyWayIsRefused) {
 }
 
 TEST_F(GoogleProgram, KeysAreCachedAndRefreshedOnAnUnknownKeyId) {
-    // Four players at once, as one account may have only two sign-ins waiting.
-    const std::string tokens[] = {Sign({.subject = "2001"}), Sign({.subject = "2002"}), Sign({.subject = "2003"}),
-                                  Sign({.subject = "2004"})};
-    EXPECT_THAT(Race(4, [&](int player) { return Present(tokens[player]); }), Each(IsOk()));
+    const std::string token = Sign({});
+    EXPECT_THAT(Race(4, [&](int) { return Present(token); }), Each(IsOk()));
     EXPECT_EQ(FetchCount(), 1);
 
     Publish({FirstKey, "next"});
