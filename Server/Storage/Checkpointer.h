@@ -3,17 +3,21 @@
 #include "Server/Storage/Database.h"
 #include "Server/Support/WorkerPool.h"
 
+#include <condition_variable>
+#include <mutex>
+
 namespace Tavrin::Server {
 
-// Copies the write-ahead log into the database file in the background. In a large database that is scattered writing,
-// and SQLite would make the commits wait for all of it. The log can only start again once nothing in it is left to
-// copy, which a background copy never achieves under load, so now and then the writer copies the last stretch itself.
-// Copies wait until the log has grown a good deal, as most of what a copy writes is then the latest of several
-// changes to the same page, and any pause in the writing is used to copy everything.
+// Copies the write-ahead log into the database file and keeps the log short, so that it never takes much of the
+// disk. Most of the copying runs in the background, since in a large database that is scattered writing and SQLite
+// would make the commits wait for all of it. But the log can only start again from its beginning once nothing in it
+// is left to copy, which a background copy never achieves under load, so once the log has grown a few megabytes the
+// writer copies the last stretch itself; should the background fall behind, the writer waits for it rather than let
+// the log grow on. Any pause in the writing is used to copy everything.
 // Durability does not depend on any of this: a commit is safe once it is in the log.
 class Checkpointer {
 public:
-    explicit Checkpointer(const std::filesystem::path& file) : db(file) {}
+    Checkpointer(Database& writer, const std::filesystem::path& file);
 
     // For the writing thread to call between commits.
     void Advance(Database& writer);
@@ -26,8 +30,15 @@ private:
     // Has the copying thread copy what the log holds, unless it is still busy with the last copy.
     void HandOver(int pages);
 
+    void WaitForBackground();
+
     Database db;
     int pagesHandedOver = 0;
+
+    // Copies handed over and not yet finished: one at work and one waiting at most.
+    std::mutex copiesMutex;
+    std::condition_variable copyEnded;
+    int copies = 0;
     WorkerPool worker{1, 1};
 };
 

@@ -68,9 +68,15 @@ public:
     void TakeOverCheckpoints();
     int LoggedPages() const { return loggedPages; }
 
-    // Copies what it can of the log into the file and flushes that, without waiting for any lock. Does not throw:
-    // what is left stays in the log for the next try.
-    void Checkpoint();
+    // After the log has started again, its file is cut back to `bytes` if a burst of writes made it longer.
+    void TrimLogFileTo(std::int64_t bytes);
+    int PageSize();
+
+    enum class Copy { Made, Busy, OutOfRoom, Failed };
+
+    // Copies what it can of the log into the file and flushes that, without waiting for any lock; Busy if another
+    // connection is copying. Does not throw: what is left stays in the log for the next try.
+    Copy Checkpoint();
 
     // The connection's write-ahead log as SQLite's file systems see it, or null before the connection has used it.
     sqlite3_file* LogFile();

@@ -52,8 +52,7 @@ Store::Store(const std::filesystem::path& file) : writer(file, LogBufferFileSyst
         throw std::runtime_error(fmt::format("the database {} cannot be written: {}", file.string(), refusal.what()));
     }
     CheckWritable(writer, file);
-    writer.TakeOverCheckpoints();
-    checkpointer.emplace(file);
+    checkpointer.emplace(writer, file);
     for (std::size_t made = 0; made < ReaderCount; ++made) {
         auto& reader = *readers.emplace_back(std::make_unique<Database>(file));
         // Readers share the work, so each caches less than the writer does.
