@@ -11,7 +11,8 @@ constexpr int PagesAtMost = 1'536;
 
 } // namespace
 
-Checkpointer::Checkpointer(Database& writer, const std::filesystem::path& file) : db(file) {
+Checkpointer::Checkpointer(Database& writer, const std::filesystem::path& file, DiskReserve& reserve)
+    : db(file), reserve(reserve) {
     writer.TakeOverCheckpoints();
     writer.TrimLogFileTo(std::int64_t{PagesAtMost} * writer.PageSize());
 }
@@ -24,14 +25,23 @@ void Checkpointer::Advance(Database& writer) {
     if (pages >= PagesAtMost)
         WaitForBackground();
     if (pages >= PagesBeforeRestart)
-        writer.Checkpoint();
+        CopyHere(writer);
     else if (pages >= pagesHandedOver + PagesPerCopy)
         HandOver(pages);
+    reserve.TryTake();
 }
 
 void Checkpointer::Rest(Database& writer) {
     if (const int pages = writer.LoggedPages(); pages > pagesHandedOver)
         HandOver(pages);
+    reserve.TryTake();
+}
+
+void Checkpointer::OutOfRoom(Database& writer) {
+    // Even when the copy itself fits, the log may have to grow past the end of its file before it can start again.
+    reserve.Release();
+    WaitForBackground();
+    CopyHere(writer);
 }
 
 void Checkpointer::HandOver(int pages) {
@@ -48,6 +58,11 @@ void Checkpointer::HandOver(int pages) {
         ++copies;
     }
     pagesHandedOver = pages;
+}
+
+void Checkpointer::CopyHere(Database& writer) {
+    if (writer.Checkpoint() == Database::Copy::OutOfRoom && reserve.Release())
+        writer.Checkpoint();
 }
 
 void Checkpointer::WaitForBackground() {

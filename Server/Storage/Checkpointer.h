@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Server/Storage/Database.h"
+#include "Server/Storage/DiskReserve.h"
 #include "Server/Support/WorkerPool.h"
 
 #include <condition_variable>
@@ -14,10 +15,11 @@ namespace Tavrin::Server {
 // is left to copy, which a background copy never achieves under load, so once the log has grown a few megabytes the
 // writer copies the last stretch itself; should the background fall behind, the writer waits for it rather than let
 // the log grow on. Any pause in the writing is used to copy everything.
+// When the disk fills up, the room held in reserve is given back for the copy, and taken again once there is room.
 // Durability does not depend on any of this: a commit is safe once it is in the log.
 class Checkpointer {
 public:
-    Checkpointer(Database& writer, const std::filesystem::path& file);
+    Checkpointer(Database& writer, const std::filesystem::path& file, DiskReserve& reserve);
 
     // For the writing thread to call between commits.
     void Advance(Database& writer);
@@ -26,13 +28,20 @@ public:
     // the writes that follow then no longer have to share the disk with.
     void Rest(Database& writer);
 
+    // For the writing thread to call after a commit failed for lack of room: copies what it can, with the reserve's
+    // room if need be, so that the log can start again within its own file.
+    void OutOfRoom(Database& writer);
+
 private:
     // Has the copying thread copy what the log holds, unless it is still busy with the last copy.
     void HandOver(int pages);
 
+    // On the writing thread. Gives up the reserve if the copy finds no room.
+    void CopyHere(Database& writer);
     void WaitForBackground();
 
     Database db;
+    DiskReserve& reserve;
     int pagesHandedOver = 0;
 
     // Copies handed over and not yet finished: one at work and one waiting at most.

@@ -3,6 +3,7 @@
 #include "Server/Support/Log.h"
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
 #include <fmt/core.h>
 #include <sqlite3.h>
 
@@ -16,6 +17,17 @@ constexpr int BusyTimeoutMs = 5000;
 constexpr int PrimaryCode = 0xff;
 
 } // namespace
+
+bool IsOutOfRoom(const std::exception_ptr& failure) {
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const SQLite::Exception& error) {
+        return (error.getErrorCode() & PrimaryCode) == SQLITE_FULL;
+    } catch (...) {
+    }
+    return false;
+}
 
 Database::Database(const std::filesystem::path& file, const char* fileSystem)
     : connection(std::make_unique<SQLite::Database>(file.string().c_str(),

@@ -3,6 +3,7 @@
 #include "Server/Storage/Rows.h"
 #include "Server/Support/Crypto.h"
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -22,6 +23,9 @@ struct Sql {
     consteval Sql(const char* text) : text(text) {}
     const char* text;
 };
+
+// Whether `failure` is SQLite finding no room on the disk.
+bool IsOutOfRoom(const std::exception_ptr& failure);
 
 // One connection to the SQLite file, for one thread at a time. Statements are prepared once and kept. Failures throw.
 class Database {
