@@ -9,12 +9,13 @@
 
 namespace Tavrin::Server {
 
-// Copies the write-ahead log into the database file and keeps the log short, so that it never takes much of the
-// disk. Most of the copying runs in the background, since in a large database that is scattered writing and SQLite
-// would make the commits wait for all of it. But the log can only start again from its beginning once nothing in it
-// is left to copy, which a background copy never achieves under load, so once the log has grown a few megabytes the
-// writer copies the last stretch itself; should the background fall behind, the writer waits for it rather than let
-// the log grow on. Any pause in the writing is used to copy everything.
+// Copies the write-ahead log into the database file, and keeps the log to a small share of the room left on the disk.
+// Most of the copying runs in the background, since in a large database that is scattered writing and SQLite would
+// make the commits wait for all of it. Copies wait until the log has grown a good deal, as most of what a copy writes
+// is then the latest of several changes to the same page, and any pause in the writing is used to copy everything.
+// But the log can only start again from its beginning once nothing in it is left to copy, which a background copy
+// never achieves under load, so at its full length the writer copies the last stretch itself; should the background
+// fall behind, the writer waits for it rather than let the log grow on.
 // When the disk fills up, the room held in reserve is given back for the copy, and taken again once there is room.
 // Durability does not depend on any of this: a commit is safe once it is in the log.
 class Checkpointer {
@@ -40,8 +41,20 @@ private:
     void CopyHere(Database& writer);
     void WaitForBackground();
 
+    // Sets the log's lengths for the room left on the disk.
+    void FitToRoom(Database& writer);
+
+    // Lengths of the log, in pages.
+    struct Limits {
+        int perCopy = 0;
+        int beforeRestart = 0;
+        int atMost = 0;
+    };
+
     Database db;
     DiskReserve& reserve;
+    const int pageSize;
+    Limits limits;
     int pagesHandedOver = 0;
 
     // Copies handed over and not yet finished: one at work and one waiting at most.

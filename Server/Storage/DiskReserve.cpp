@@ -39,7 +39,7 @@ bool DiskReserve::Release() {
 void DiskReserve::TryTake() {
     if (held)
         return;
-    const std::string refusal = Available() < Bytes + Margin ? fmt::format("the disk has less than {} MB free",
+    const std::string refusal = FreeBytes() < Bytes + Margin ? fmt::format("the disk has less than {} MB free",
                                                                            (Bytes + Margin) >> MegabyteShift)
                                                              : Take();
     held = refusal.empty();
@@ -65,7 +65,7 @@ std::string DiskReserve::Take() const {
     return std::generic_category().message(result);
 }
 
-std::uintmax_t DiskReserve::Available() const {
+std::uintmax_t DiskReserve::FreeBytes() const {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     struct statvfs disk {};
     if (statvfs(folder.c_str(), &disk) != 0)

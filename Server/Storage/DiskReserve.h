@@ -30,9 +30,10 @@ public:
     // Takes the room if the disk has it and the margin to spare. Cheap to call while it has not.
     void TryTake();
 
-private:
-    std::uintmax_t Available() const;
+    // The room left on the disk for files such as the database's.
+    std::uintmax_t FreeBytes() const;
 
+private:
     // Empty once the file holds the room, else why it does not.
     std::string Take() const;
 
