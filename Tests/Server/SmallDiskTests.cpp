@@ -27,6 +27,9 @@ constexpr int RefusalsInARow = 3;
 // What the server keeps beside its database, as its guide says.
 constexpr std::uintmax_t Reserve = 8 << 20;
 
+// The pages of the shared index that SQLite keeps beside an open database, and one more.
+constexpr std::uintmax_t RoomToOpen = 9 * 4096;
+
 // Room coming back must be noticed within this, on a busy machine.
 constexpr std::chrono::seconds Recovery{5};
 
@@ -149,13 +152,13 @@ TEST_F(OnASmallDisk, ARestartOnAFullDiskStartsAndServes) {
     server.Start();
     EXPECT_THAT(Save(growers[0], Profile(2, SteadyProfileBytes)), IsOk());
 
-    // Killed once the reserve is spent, and the little room that is left then taken too: reads go on, writes wait.
+    // Killed once the reserve is spent, and the little room that is left then taken too. Whether a write still fits
+    // into what the log's file holds past its last commit is chance; reads go on.
     ASSERT_TRUE(SavesAfterTheDiskFilled(growers).has_value());
     server.Kill();
     disk.Fill("more");
     server.Start();
     EXPECT_THAT(Board(growers[0]), IsOk());
-    EXPECT_THAT(Save(growers[0], Profile(3, SteadyProfileBytes)), IsRefused(503));
 
     std::filesystem::remove(disk.Folder() / "other");
     std::filesystem::remove(disk.Folder() / "more");
@@ -165,6 +168,22 @@ TEST_F(OnASmallDisk, ARestartOnAFullDiskStartsAndServes) {
     Rows verdict = db.Query("PRAGMA integrity_check");
     ASSERT_TRUE(verdict.Next());
     EXPECT_EQ(verdict.Text(0), "ok");
+}
+
+TEST_F(OnASmallDisk, AStartWithTooLittleRoomToWriteServesReadsAndWritesOnceThereIsRoom) {
+    const Session ann = AddPlayers(1)[0];
+    ASSERT_THAT(Save(ann, Profile(1, SteadyProfileBytes)), IsOk());
+    ASSERT_EQ(server.Stop(), 0);
+
+    // With no reserve, and room for SQLite to open the database but not for the start's write.
+    std::filesystem::remove(server.DatabaseFile().string() + "-reserve");
+    disk.Fill("other", RoomToOpen);
+    server.Start();
+    EXPECT_THAT(Board(ann), IsOk());
+    EXPECT_THAT(Save(ann, Profile(2, SteadyProfileBytes)), IsRefused(503));
+
+    std::filesystem::remove(disk.Folder() / "other");
+    EXPECT_TRUE(SavedWithin(ann, Recovery));
 }
 
 } // namespace

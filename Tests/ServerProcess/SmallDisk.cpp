@@ -6,6 +6,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -52,7 +53,7 @@ std::uintmax_t SmallDisk::Available() const {
     return std::uintmax_t{disk.f_bavail} * disk.f_frsize;
 }
 
-std::uintmax_t SmallDisk::Fill(const std::filesystem::path& name) const {
+std::uintmax_t SmallDisk::Fill(const std::filesystem::path& name, std::uintmax_t leaving) const {
     const int file = open((folder / name).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, S_IRUSR | S_IWUSR);
     if (file < 0)
         throw std::runtime_error(Failed("a file to fill the disk with"));
@@ -63,10 +64,14 @@ std::uintmax_t SmallDisk::Fill(const std::filesystem::path& name) const {
             taken += static_cast<std::uintmax_t>(written);
     }
     const int stopped = errno;
+    const off_t end = lseek(file, 0, SEEK_END);
+    const bool givenBack = leaving == 0 || ftruncate(file, end - static_cast<off_t>(std::min(leaving, taken))) == 0;
     close(file);
     if (stopped != ENOSPC)
         throw std::runtime_error("filling the disk stopped short: " + std::string(std::strerror(stopped)));
-    return taken;
+    if (!givenBack)
+        throw std::runtime_error(Failed("room given back"));
+    return taken - std::min(leaving, taken);
 }
 
 } // namespace Tavrin::Tests

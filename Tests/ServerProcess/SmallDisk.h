@@ -25,8 +25,9 @@ public:
     // Room left for an ordinary user's files.
     std::uintmax_t Available() const;
 
-    // Appends to the file `name` until the disk refuses, however little is left, and returns how much it took.
-    std::uintmax_t Fill(const std::filesystem::path& name) const;
+    // Appends to the file `name` until the disk refuses, however little is left, then gives back `leaving` bytes
+    // of it, and returns how much it took.
+    std::uintmax_t Fill(const std::filesystem::path& name, std::uintmax_t leaving = 0) const;
 
 private:
     TempFolder parent;
