@@ -4,6 +4,7 @@
 #include "Server/Storage/Database.h"
 #include "Server/Support/Json.h"
 #include "Server/Support/JsonRecord.h"
+#include "Tests/ServerProcess/SignInFlood.h"
 
 #include <fmt/core.h>
 
@@ -22,9 +23,15 @@ constexpr std::size_t RepeatableRequests = 10'000;
 constexpr std::size_t SingleCommits = 2'000;
 constexpr std::size_t CrowdSize = 900;
 constexpr std::size_t PasswordSignIns = 8;
+
+// Hostile players signing in to an account of their own over and over, from addresses above all those of the loads.
+constexpr int FirstFloodingHost = 1 << 23;
+constexpr const char* FloodingEmail = "flood@bench.example";
+constexpr std::chrono::seconds FloodFills{1};
 constexpr std::size_t GoogleSignIns = 256;
 
-// A hostile player's queue with a deck of nothing but commas, as often as it once held up every write.
+// A hostile player's queue with a deck of nothing but commas, as often as would hold up every write if the writing
+// thread had to split it.
 constexpr std::size_t CommaDeckLength = 130'900;
 constexpr auto CommaDeckPause = std::chrono::microseconds(1'000'000 / 120);
 
@@ -147,7 +154,17 @@ void Trial::RunSignInRound() {
         return Body(
             {{"idToken", provider.Sign({.subject = std::to_string(++serial), .givenName = Population::Name(player)})}});
     });
-    Measure("email-auth", "email-auth.php", Anybody(PasswordSignIns), [](int player) {
+    MeasureSignIns(SignIns);
+    const Tests::SignInFlood flood({.port = server.Port(),
+                                    .firstHost = FirstFloodingHost,
+                                    .email = FloodingEmail,
+                                    .password = Population::Password});
+    std::this_thread::sleep_for(FloodFills);
+    MeasureSignIns(SignInsBesideFlood);
+}
+
+void Trial::MeasureSignIns(const std::string& measure) {
+    Measure(measure, "email-auth.php", Anybody(PasswordSignIns), [](int player) {
         return Body({{"email", Population::Email(player)}, {"password", Population::Password}});
     });
 }

@@ -17,6 +17,8 @@ public:
     static constexpr const char* Leaderboard = "leaderboard";
     static constexpr const char* Saves = "profile";
     static constexpr const char* SavesBesideCommaDeck = "profile, beside a comma deck";
+    static constexpr const char* SignIns = "email-auth";
+    static constexpr const char* SignInsBesideFlood = "email-auth, beside a flood";
 
     Trial(int players, Tests::IdentityProvider& provider);
 
@@ -46,6 +48,7 @@ private:
     void RunMemberships();
     void RunFriendships();
     Load MeasureSaves(const std::string& measure);
+    void MeasureSignIns(const std::string& measure);
     Load Measure(const std::string& measure, const std::string& endpoint, const std::vector<int>& senders,
                  const BodyFor& bodyFor, int expectedStatus = 200);
 

@@ -1,5 +1,6 @@
 #include "Server/Features/Accounts.h"
 
+#include "Scripts/Data/CopyRevision.h"
 #include "Scripts/Data/EloSystem.h"
 #include "Server/Features/Sessions.h"
 #include "Server/Support/Text.h"
@@ -13,6 +14,13 @@ constexpr std::string_view FallbackName = "Player";
 // Namesakes are numbered in order up to here and at random beyond, so a popular name never takes a long search.
 constexpr std::uint32_t LastCountedNamesake = 9;
 constexpr std::uint32_t RandomNamesakes = 10'000'000;
+
+constexpr std::string_view NewerCopyElsewhere = "this account has newer progress from another device";
+
+std::string StoredCopy(Database& db, PlayerId player) {
+    Rows stored = db.Query("SELECT profile FROM profiles WHERE player = ?", player);
+    return stored.Next() ? stored.Text(0) : "";
+}
 
 std::string UniqueName(Database& db, std::string_view wanted) {
     std::string name(Text::Left(wanted, MaxNameLength));
@@ -42,10 +50,18 @@ Answer SignIn(Database& db, PlayerId player, Time now) {
         {{"ok", true}, {"error", ""}, {"session", token}, {"name", account.Text(0)}, {"profile", account.Text(1)}});
 }
 
+// Whether the copy that a save was made from is still the stored one can only be told on the writing thread, where no
+// other save comes in between.
 Plan PlanSave(Call& call) {
     if (!JsonRecord::IsObject(call.body.Text("profile")))
         return Answer::Refusal(Status::BadRequest, "that profile is damaged and was not saved");
     return [](Call& save) {
+        if (const std::string& base = save.body.Text("base"); !base.empty()) {
+            const std::string stored = StoredCopy(save.db, save.player);
+            if (Data::CopyRevision::Of(stored) != base)
+                return Answer{Status::Conflict,
+                              Json::Object({{"ok", false}, {"error", NewerCopyElsewhere}, {"profile", stored}}).Text()};
+        }
         save.db.Execute("INSERT INTO profiles (player, profile) VALUES (?1, ?2) ON CONFLICT DO UPDATE SET profile = ?2",
                         save.player, save.body.Text("profile"));
         return Answer::Ok({{"ok", true}});

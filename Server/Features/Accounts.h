@@ -14,7 +14,8 @@ PlayerId Create(Database& db, std::string_view nameSource);
 // Opens a session for a player whose credentials have been checked.
 Answer SignIn(Database& db, PlayerId player, Time now);
 
-// Refuses a profile that must not be stored.
+// Refuses a profile that must not be stored. A save that names in `base` the revision of the copy that it was made
+// from (Data::CopyRevision) is refused while another copy is stored, and the answer carries the stored copy.
 Plan PlanSave(Call& call);
 
 } // namespace Tavrin::Server::Accounts

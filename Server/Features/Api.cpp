@@ -27,6 +27,10 @@ constexpr std::size_t SignInBacklog = 128;
 // Sign-ins waiting or running for one network at once: a household signing in on several devices.
 constexpr std::size_t SignInsPerNetwork = 4;
 
+// Sign-ins waiting or running for one account at once, from wherever they come: a player signs in on one device at a
+// time, or now and then on two.
+constexpr std::size_t SignInsPerAccount = 2;
+
 // New accounts from one network: a class creating theirs together fits, a script making hundreds does not.
 constexpr int NewAccountsAtOnce = 30;
 constexpr std::chrono::minutes NewAccountEvery{2};
@@ -37,7 +41,7 @@ constexpr std::size_t Ipv6NetworkBytes = 8;
 // A member has the same type in every message that carries it.
 constexpr auto TextMembers =
     std::to_array<std::string_view>({"idToken", "email", "password", "session", "profile", "deck", "matchToken",
-                                     "build", "action", "name", "tag", "guildId", "query", "sub"});
+                                     "build", "action", "name", "tag", "guildId", "query", "sub", "base"});
 constexpr auto IntegerMembers =
     std::to_array<std::string_view>({"elo", "levels", "mapIndex", "gridW", "gridH", "tier"});
 
@@ -73,17 +77,20 @@ std::string NetworkOf(std::string_view client) {
 }
 
 template <typename Method>
-void SignInOn(FairWorkerPool& workers, Method& method, JsonRecord body, std::string_view client,
+void SignInOn(WorkerPool& workers, Method& method, JsonRecord body, std::string sender, const std::string& account,
               const Api::Respond& respond) {
-    std::string sender = NetworkOf(client);
-    const bool accepted = workers.TryPost(sender, [&method, body = std::move(body), sender, respond] {
-        try {
-            respond(method.SignIn(body, sender));
-        } catch (const std::exception&) {
-            respond(AnswerFor(std::current_exception()));
-        }
-    });
-    if (!accepted)
+    const auto answer = std::make_shared<Answer>();
+    WorkerPool::Job job{.run =
+                            [&method, body = std::move(body), sender, answer] {
+                                try {
+                                    *answer = method.SignIn(body, sender);
+                                } catch (const std::exception&) {
+                                    *answer = AnswerFor(std::current_exception());
+                                }
+                            },
+                        .finish = [answer, respond] { respond(std::move(*answer)); },
+                        .turnAway = [respond] { respond(Answer::Busy()); }};
+    if (!workers.TryPost(sender, account, std::move(job)))
         respond(Answer::Busy());
 }
 
@@ -93,8 +100,12 @@ Api::Api(const Settings& settings)
     : clock(settings.clock), matchmaker(settings.matchmakingSeed), routes(MakeRoutes()), store(settings.database),
       newAccounts(NewAccountsAtOnce, NewAccountEvery), emailSignIn(store, clock, settings.passwordCost, newAccounts),
       googleSignIn(store, clock, settings.googleClientId, settings.googleKeysUrl, newAccounts),
-      passwordWorkers(PasswordThreads, SignInBacklog, SignInsPerNetwork),
-      googleWorker(1, SignInBacklog, SignInsPerNetwork) {
+      passwordWorkers({.threads = PasswordThreads,
+                       .backlog = SignInBacklog,
+                       .perSender = SignInsPerNetwork,
+                       .perAccount = SignInsPerAccount}),
+      googleWorker(
+          {.threads = 1, .backlog = SignInBacklog, .perSender = SignInsPerNetwork, .perAccount = SignInBacklog}) {
     Crypto::Initialize();
     store.Read([this](Database& db) {
         leaderboard.Load(db);
@@ -153,10 +164,18 @@ Answer Api::Handle(std::string_view path, std::string_view body, std::string_vie
 }
 
 void Api::Dispatch(std::string_view endpoint, JsonRecord body, std::string_view client, const Respond& respond) {
-    if (endpoint == EmailEndpoint)
-        return SignInOn(passwordWorkers, emailSignIn, std::move(body), client, respond);
+    if (endpoint == EmailEndpoint) {
+        std::string sender = NetworkOf(client);
+        const std::string account = EmailSignIn::AccountOf(body);
+        if (std::optional<Answer> refusal = emailSignIn.Screen(account, sender))
+            return respond(*std::move(refusal));
+        return SignInOn(passwordWorkers, emailSignIn, std::move(body), std::move(sender), account, respond);
+    }
+    // A Google token names its account before it is verified, and anybody can name anybody's; were the account's
+    // share counted by that name, forged tokens could hold the owner's places. A verification takes little of the
+    // worker's time, and the address's share and the sessions' limit bound a flood of real tokens.
     if (endpoint == GoogleEndpoint)
-        return SignInOn(googleWorker, googleSignIn, std::move(body), client, respond);
+        return SignInOn(googleWorker, googleSignIn, std::move(body), NetworkOf(client), "", respond);
 
     const auto route = std::find_if(routes.begin(), routes.end(), [&](const Route& candidate) {
         return candidate.endpoint == endpoint && (candidate.action.empty() || candidate.action == body.Text("action"));
@@ -187,8 +206,9 @@ Answer Api::Run(const Route& route, Call& call) {
 }
 
 // Whatever a write can settle without changing anything is settled here, on the caller's thread, so that the writing
-// thread, which every write waits for, does little else but change rows. Sessions are never ended, only left to
-// lapse, so one that is known now is still good when the change runs.
+// thread, which every write waits for, does little else but change rows. A session ends only by lapsing or as its
+// own account signs in on more devices, so the player known now is still the one who sent the call when the change
+// runs.
 void Api::QueueWrite(const Route& route, JsonRecord body, const Respond& respond) {
     PlayerId player = Guest;
     Feature change = route.feature;

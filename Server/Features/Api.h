@@ -4,7 +4,7 @@
 #include "Server/Features/GoogleSignIn.h"
 #include "Server/Features/Leaderboard.h"
 #include "Server/Features/Matchmaker.h"
-#include "Server/Support/FairWorkerPool.h"
+#include "Server/Support/WorkerPool.h"
 
 namespace Tavrin::Server {
 
@@ -64,8 +64,8 @@ private:
     Allowance newAccounts;
     EmailSignIn emailSignIn;
     GoogleSignIn googleSignIn;
-    FairWorkerPool passwordWorkers;
-    FairWorkerPool googleWorker;
+    WorkerPool passwordWorkers;
+    WorkerPool googleWorker;
 };
 
 } // namespace Tavrin::Server

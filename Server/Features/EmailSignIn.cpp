@@ -27,10 +27,27 @@ std::optional<Login> FindLogin(Database& db, const std::string& emailKey) {
     return Login{.player = row.Id(0), .passwordHash = row.Text(1)};
 }
 
+Answer TooManyWrong(std::chrono::milliseconds wait) {
+    return Answer::TryLater(wait, "too many wrong passwords, try again later");
+}
+
 } // namespace
 
 EmailSignIn::EmailSignIn(Store& store, Clock clock, Crypto::PasswordCost cost, Allowance& newAccounts)
     : store(store), clock(std::move(clock)), cost(cost), newAccounts(newAccounts) {}
+
+std::string EmailSignIn::AccountOf(const JsonRecord& body) {
+    return Text::Fold(Text::Trim(body.Text("email")));
+}
+
+std::optional<Answer> EmailSignIn::Screen(const std::string& emailKey, const std::string& sender) {
+    const std::optional<Login> login = store.Read([&](Database& db) { return FindLogin(db, emailKey); });
+    if (!login)
+        return std::nullopt;
+    if (const auto wait = guesses.Peek(login->player, sender, clock()))
+        return TooManyWrong(*wait);
+    return std::nullopt;
+}
 
 Answer EmailSignIn::SignIn(const JsonRecord& body, const std::string& sender) {
     const std::string email = Text::Trim(body.Text("email"));
@@ -67,11 +84,12 @@ std::optional<Answer> EmailSignIn::TryRegister(const std::string& email, const s
 
 Answer EmailSignIn::CheckPassword(const std::string& emailKey, const std::string& password, const std::string& sender) {
     const Login login = store.Read([&](Database& db) { return FindLogin(db, emailKey).value(); });
-    if (const auto wait = guesses.Admit(login.player, sender, clock()))
-        return Answer::TryLater(*wait, "too many wrong passwords, try again later");
+    auto admitted = guesses.Admit(login.player, sender, clock());
+    if (const auto* wait = std::get_if<std::chrono::milliseconds>(&admitted))
+        return TooManyWrong(*wait);
 
     const bool correct = Crypto::VerifyPassword(login.passwordHash, password);
-    guesses.Settle(login.player, sender, correct, clock());
+    std::get<PasswordGuesses::Ticket>(admitted).Settle(correct, clock());
     if (!correct)
         return Answer::Refusal(Status::Unauthorized, "wrong password for this email address");
     Answer answer;

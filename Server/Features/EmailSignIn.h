@@ -17,6 +17,13 @@ public:
     // names the network that the request came from.
     Answer SignIn(const JsonRecord& body, const std::string& sender);
 
+    // The account that a sign-in is for, as far as its body tells without a lookup.
+    static std::string AccountOf(const JsonRecord& body);
+
+    // Before a sign-in waits for a worker: the refusal of a sender held off the account for its wrong passwords, so
+    // that its refusals take no worker's time nor any of the account's places. Reads, but never hashes.
+    std::optional<Answer> Screen(const std::string& emailKey, const std::string& sender);
+
 private:
     // Nothing if another request took the address while the password was being hashed.
     std::optional<Answer> TryRegister(const std::string& email, const std::string& password);

@@ -14,14 +14,32 @@ std::optional<Answer> OpenMatches::Find(PlayerId player, Time now) {
 
 void OpenMatches::Put(PlayerId player, Answer answer, Time issued) {
     const std::scoped_lock lock(mutex);
-    while (!byAge.empty() && issued - byAge.front().first > Matches::TokenLifetime) {
-        const auto [lapsed, owner] = byAge.front();
-        byAge.pop_front();
-        if (const auto found = matches.find(owner); found != matches.end() && found->second.issued == lapsed)
-            matches.erase(found);
+    while (!byAge.empty() && issued - byAge.front().first > Matches::TokenLifetime)
+        ForgetOldest();
+    while (!byAge.empty() && !matches.contains(player) && matches.size() >= MostOpen)
+        ForgetOldest();
+    // Matches that were closed leave their moments behind, which go once there are twice as many moments as there may
+    // be open matches.
+    if (byAge.size() > 2 * MostOpen) {
+        std::erase_if(byAge, [this](const auto& moment) {
+            const auto found = matches.find(moment.second);
+            return found == matches.end() || found->second.issued != moment.first;
+        });
     }
     matches.insert_or_assign(player, Open{.answer = std::move(answer), .issued = issued});
     byAge.emplace_back(issued, player);
+}
+
+void OpenMatches::ForgetOldest() {
+    const auto [issued, owner] = byAge.front();
+    byAge.pop_front();
+    if (const auto found = matches.find(owner); found != matches.end() && found->second.issued == issued)
+        matches.erase(found);
+}
+
+std::size_t OpenMatches::Entries() {
+    const std::scoped_lock lock(mutex);
+    return matches.size() + byAge.size();
 }
 
 void OpenMatches::Close(PlayerId player) {

@@ -28,6 +28,7 @@ constexpr auto Limits = std::to_array<Limit>({
     {"matchToken", TokenLength, "match token"},
     {"guildId", TokenLength, "guild id"},
     {"sub", TokenLength, "player id"},
+    {"base", TokenLength, "revision"},
     {"idToken", 8192, "Google token"},
     {"email", 320, "email address"},
     {"password", 256, "password"},

@@ -5,6 +5,10 @@ namespace {
 
 constexpr std::chrono::days Lifetime{180};
 
+// A player signs in on a few devices; beyond this many, the session used longest ago ends with each new one, so that
+// signing in over and over keeps no more than this.
+constexpr int LiveSessionsPerAccount = 10;
+
 // Uses are recorded no more often than this, or every read would cost a write.
 constexpr std::chrono::hours UseResolution{1};
 
@@ -21,6 +25,9 @@ void RecordUse(Store& store, const Crypto::Digest& hash, Time now) {
 
 std::string Open(Database& db, PlayerId player, Time now) {
     db.Execute("DELETE FROM sessions WHERE last_used <= ?", now - LapsesAfter);
+    db.Execute("DELETE FROM sessions WHERE player = ?1 AND token_hash NOT IN "
+               "(SELECT token_hash FROM sessions WHERE player = ?1 ORDER BY last_used DESC LIMIT ?2)",
+               player, LiveSessionsPerAccount - 1);
     std::string token = Crypto::NewToken();
     db.Execute("INSERT INTO sessions (token_hash, player, last_used) VALUES (?, ?, ?)", Crypto::Hash(token), player,
                now);

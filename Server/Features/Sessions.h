@@ -3,7 +3,8 @@
 #include "Server/Features/Call.h"
 #include "Server/Storage/Store.h"
 
-// Sign-in tokens. Each sign-in gets its own, only its hash is stored, and it lapses when it goes unused.
+// Sign-in tokens. Each sign-in gets its own, only its hash is stored, and it lapses when it goes unused or when its
+// account has signed in on too many devices since it was last used.
 namespace Tavrin::Server::Sessions {
 
 // Returns the new token.

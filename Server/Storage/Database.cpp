@@ -3,6 +3,8 @@
 #include "Server/Support/Log.h"
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
+#include <fmt/core.h>
 #include <sqlite3.h>
 
 namespace Tavrin::Server {
@@ -11,7 +13,21 @@ namespace {
 // Only a tool run by hand against the live file can hold a lock that we must wait for.
 constexpr int BusyTimeoutMs = 5000;
 
+// An extended result code keeps its primary code in the low byte.
+constexpr int PrimaryCode = 0xff;
+
 } // namespace
+
+bool IsOutOfRoom(const std::exception_ptr& failure) {
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const SQLite::Exception& error) {
+        return (error.getErrorCode() & PrimaryCode) == SQLITE_FULL;
+    } catch (...) {
+    }
+    return false;
+}
 
 Database::Database(const std::filesystem::path& file, const char* fileSystem)
     : connection(std::make_unique<SQLite::Database>(file.string().c_str(),
@@ -45,7 +61,15 @@ void Database::TakeOverCheckpoints() {
     sqlite3_wal_hook(connection->getHandle(), onCommit, this);
 }
 
-void Database::Checkpoint() {
+void Database::TrimLogFileTo(std::int64_t bytes) {
+    connection->exec(fmt::format("PRAGMA journal_size_limit = {}", bytes));
+}
+
+int Database::PageSize() {
+    return static_cast<int>(Number("PRAGMA page_size").value());
+}
+
+Database::Copy Database::Checkpoint() {
     sqlite3* handle = connection->getHandle();
     int result = sqlite3_wal_checkpoint(handle, "main");
 
@@ -53,8 +77,12 @@ void Database::Checkpoint() {
     sqlite3_file* file = nullptr;
     if (result == SQLITE_OK && sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK)
         result = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
-    if (result != SQLITE_OK && result != SQLITE_BUSY)
-        Log(std::string("checkpoint failed: ") + sqlite3_errstr(result));
+    if (result == SQLITE_OK)
+        return Copy::Made;
+    if (result == SQLITE_BUSY)
+        return Copy::Busy;
+    Log(std::string("checkpoint failed: ") + sqlite3_errstr(result));
+    return (result & PrimaryCode) == SQLITE_FULL ? Copy::OutOfRoom : Copy::Failed;
 }
 
 sqlite3_file* Database::LogFile() {

@@ -3,6 +3,7 @@
 #include "Server/Storage/Rows.h"
 #include "Server/Support/Crypto.h"
 
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -22,6 +23,9 @@ struct Sql {
     consteval Sql(const char* text) : text(text) {}
     const char* text;
 };
+
+// Whether `failure` is SQLite finding no room on the disk.
+bool IsOutOfRoom(const std::exception_ptr& failure);
 
 // One connection to the SQLite file, for one thread at a time. Statements are prepared once and kept. Failures throw.
 class Database {
@@ -68,9 +72,15 @@ public:
     void TakeOverCheckpoints();
     int LoggedPages() const { return loggedPages; }
 
-    // Copies what it can of the log into the file and flushes that, without waiting for any lock. Does not throw:
-    // what is left stays in the log for the next try.
-    void Checkpoint();
+    // After the log has started again, its file is cut back to `bytes` if a burst of writes made it longer.
+    void TrimLogFileTo(std::int64_t bytes);
+    int PageSize();
+
+    enum class Copy { Made, Busy, OutOfRoom, Failed };
+
+    // Copies what it can of the log into the file and flushes that, without waiting for any lock; Busy if another
+    // connection is copying. Does not throw: what is left stays in the log for the next try.
+    Copy Checkpoint();
 
     // The connection's write-ahead log as SQLite's file systems see it, or null before the connection has used it.
     sqlite3_file* LogFile();

@@ -106,8 +106,15 @@ CREATE TABLE friends (
 PRAGMA user_version = 1;
 )";
 
+// For keeping each account's newest sessions and letting the rest go.
+constexpr Sql Version2 = R"(
+CREATE INDEX sessions_by_player ON sessions (player, last_used);
+
+PRAGMA user_version = 2;
+)";
+
 // Each step ends by setting the version that it reaches. Add new steps; never edit one that has been released.
-constexpr std::array Migrations{Version1};
+constexpr std::array Migrations{Version1, Version2};
 
 } // namespace
 

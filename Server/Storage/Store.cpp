@@ -2,10 +2,12 @@
 
 #include "Server/Storage/LogBuffer.h"
 #include "Server/Storage/Schema.h"
+#include "Server/Support/Log.h"
 
 #include <SQLiteCpp/Exception.h>
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <future>
 #include <utility>
 
@@ -31,20 +33,29 @@ void CheckIntact(Database& db, const std::filesystem::path& file) {
     }
 }
 
-// After the migrations, which refuse a file from a newer server before they write.
+// After the migrations, which refuse a file from a newer server before they write. A full disk is no fault of the
+// file: the server starts, answers reads, and writes as soon as there is room, as it would had the disk filled later.
 void CheckWritable(Database& db, const std::filesystem::path& file) {
     try {
         Transaction probe(db, Transaction::Mode::Write);
         db.Script("CREATE TABLE write_probe (x); DROP TABLE write_probe;");
         probe.Commit();
     } catch (const std::exception& refusal) {
+        if (IsOutOfRoom(std::current_exception())) {
+            Log(fmt::format("the disk of {} is full: writes fail until there is room", file.string()));
+            return;
+        }
         throw std::runtime_error(fmt::format("the database {} cannot be written: {}", file.string(), refusal.what()));
     }
 }
 
+std::filesystem::path ReserveFileOf(const std::filesystem::path& file) {
+    return file.string() + "-reserve";
+}
+
 } // namespace
 
-Store::Store(const std::filesystem::path& file) : writer(file, LogBufferFileSystem()) {
+Store::Store(const std::filesystem::path& file) : reserve(ReserveFileOf(file)), writer(file, LogBufferFileSystem()) {
     CheckIntact(writer, file);
     try {
         Migrate(writer);
@@ -52,8 +63,8 @@ Store::Store(const std::filesystem::path& file) : writer(file, LogBufferFileSyst
         throw std::runtime_error(fmt::format("the database {} cannot be written: {}", file.string(), refusal.what()));
     }
     CheckWritable(writer, file);
-    writer.TakeOverCheckpoints();
-    checkpointer.emplace(file);
+    reserve.TryTake();
+    checkpointer.emplace(writer, file, reserve);
     for (std::size_t made = 0; made < ReaderCount; ++made) {
         auto& reader = *readers.emplace_back(std::make_unique<Database>(file));
         // Readers share the work, so each caches less than the writer does.
@@ -119,21 +130,24 @@ void Store::WriteGroups() {
         std::vector<Job> group = std::exchange(queue, {});
         lock.unlock();
 
-        Commit(group);
+        const bool outOfRoom = Commit(group);
         {
             const std::scoped_lock handOver(committedMutex);
             committedLog = writer.LogFile();
             std::move(group.begin(), group.end(), std::back_inserter(committed));
             committedChanged.notify_one();
         }
-        checkpointer->Advance(writer);
+        if (outOfRoom)
+            checkpointer->OutOfRoom(writer);
+        else
+            checkpointer->Advance(writer);
     }
     const std::scoped_lock lock(committedMutex);
     writingEnded = true;
     committedChanged.notify_one();
 }
 
-void Store::Commit(std::vector<Job>& group) {
+bool Store::Commit(std::vector<Job>& group) {
     try {
         Transaction transaction(writer, Transaction::Mode::Write);
         for (Job& job : group)
@@ -145,6 +159,8 @@ void Store::Commit(std::vector<Job>& group) {
         for (Job& job : group)
             job.error = std::current_exception();
     }
+    // A change can also fail alone for lack of room, when SQLite spills its cache into the log.
+    return std::any_of(group.begin(), group.end(), [](const Job& job) { return IsOutOfRoom(job.error); });
 }
 
 void Store::Apply(Job& job) {

@@ -54,7 +54,8 @@ private:
     };
 
     void WriteGroups();
-    void Commit(std::vector<Job>& group);
+    // True if the group, or a change in it, failed for lack of room on the disk.
+    bool Commit(std::vector<Job>& group);
     void Apply(Job& job);
     void FlushGroups();
 
@@ -75,6 +76,8 @@ private:
     Database& TakeReader();
     void ReturnReader(Database& reader);
 
+    // Before the writer, so that room held by an earlier run is given back before the file is opened.
+    DiskReserve reserve;
     Database writer;
     std::vector<std::unique_ptr<Database>> readers;
     std::vector<Database*> idleReaders;

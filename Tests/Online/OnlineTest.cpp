@@ -3,6 +3,7 @@
 #include "Scripts/Core/Services/AccountService.h"
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,9 +104,13 @@ OnlineTest::Json OnlineTest::Call(const std::string& endpoint, Json body) const 
     return Json::parse(reply.body);
 }
 
+// Read behind the server's back: signing in to read it would open a session each time, and the account keeps only a
+// few of those, so a test that waits for the copy would end the device's own.
 OnlineTest::Json OnlineTest::CloudProfile(const std::string& email) const {
-    const std::string profile = SignInElsewhere(email).value("profile", "");
-    return profile.empty() ? Json::object() : Json::parse(profile);
+    SQLite::Database db(server.DatabaseFile(), SQLite::OPEN_READONLY);
+    SQLite::Statement query(db, "SELECT profile FROM profiles JOIN email_logins USING (player) WHERE email_key = ?");
+    query.bind(1, email);
+    return query.executeStep() ? Json::parse(query.getColumn(0).getString()) : Json::object();
 }
 
 void OnlineTest::LapseEverySession() {

@@ -23,25 +23,16 @@ constexpr std::chrono::seconds FairWait{2};
 // tests: the hostile player's reading costs the savers some of a crowded machine's time. The benchmark holds them to
 // within a fifth, on a quiet one.
 constexpr double SaveRateKept = 0.5;
-// How often the hostile player sends its comma deck: faster than the writer could once split it.
+// How often the hostile player sends its comma deck: faster than the writing thread could split it into cards, were
+// it let through to that thread.
 constexpr auto CommaDeckPause = std::chrono::microseconds(1'000'000 / 120);
 
 // The longest deck that the game can send: its eight longest card names.
 const std::string LongestDeck =
     "Bastion Tower,Railgun Tower,Shotgun Tower,Cannon Tower,Hornet Tower,Mortar Tower,Sentry Tower,Sniper Tower";
 
-// One request on a connection of its own from 127.0.0.`host`.
-Reply PostFrom(int host, int port, const std::string& endpoint, const json& body) {
-    const Tests::HttpReply reply = HttpClient(port, HttpClient::Loopback(host)).Post("/api/" + endpoint, body.dump());
-    return {reply.status, json::parse(reply.body)};
-}
-
 class HostilePlayer : public ProgramTest {
 protected:
-    Reply SignInFrom(int host, const std::string& email, const std::string& password = Password) {
-        return PostFrom(host, server.Port(), "email-auth.php", {{"email", email}, {"password", password}});
-    }
-
     std::int64_t Count(Sql sql, const Session& session) {
         return Database(server.DatabaseFile()).Number(sql, Crypto::Hash(session)).value();
     }
@@ -145,7 +136,7 @@ TEST_F(HostilePlayer, HonestSavesKeepTheirPaceBesideACommaDeck) {
     std::sort(beside.begin(), beside.end());
     RecordProperty("savesAlone", static_cast<int>(alone[1]));
     RecordProperty("savesBeside", static_cast<int>(beside[1]));
-    // The comma deck, sent as often as this, used to cut saves to a sixth of their rate: the writer split it.
+    // The comma deck is refused by its length on the network thread, so the writing thread never sees it.
     EXPECT_GT(beside[1], SaveRateKept * alone[1]) << "saves a second alone " << alone[1] << ", beside " << beside[1];
 }
 
@@ -236,11 +227,11 @@ TEST_F(HostilePlayer, WrongPasswordsKeepOutTheirSenderButNotTheOwner) {
     EXPECT_THAT(SignInFrom(3, "ann@example.com"), IsOk());
     EXPECT_THAT(SignInFrom(4, "ann@example.com"), IsOk());
 
-    // Many addresses with a guess or two each: each is heard once the account's allowance of guesses has gone, and
-    // the owner still gets in from wherever the guesses did not come from.
+    // Many addresses with a few guesses each: once the account's allowance of guesses has gone, each is heard until
+    // it has sent two, and the owner still gets in from wherever the guesses did not come from.
     int refusedUnheard = 0;
     for (int host = 10; host < 30; ++host) {
-        for (int guess = 0; guess < 2; ++guess)
+        for (int guess = 0; guess < 3; ++guess)
             refusedUnheard += SignInFrom(host, "ann@example.com", "wrong guess").status == 429;
     }
     EXPECT_GE(refusedUnheard, 10);

@@ -199,6 +199,16 @@ Reply ProgramTest::PostRaw(const std::string& endpoint, const std::string& body)
     return {reply.status, json::parse(reply.body)};
 }
 
+Reply ProgramTest::PostFrom(int host, const std::string& endpoint, const json& body) {
+    const Tests::HttpReply reply =
+        Tests::HttpClient(server.Port(), Tests::HttpClient::Loopback(host)).Post("/api/" + endpoint, body.dump());
+    return {reply.status, json::parse(reply.body)};
+}
+
+Reply ProgramTest::SignInFrom(int host, const std::string& email, const std::string& password) {
+    return PostFrom(host, "email-auth.php", {{"email", email}, {"password", password}});
+}
+
 void ProgramTest::TearDown() {
     if (server.IsRunning()) {
         EXPECT_EQ(server.Stop(), 0) << server.Log();

@@ -130,6 +130,10 @@ protected:
     // Signed-in players put straight into the database, sparing a password hash for each.
     std::vector<Session> AddPlayers(int count);
 
+    // One request on a connection of its own from 127.0.0.`host`.
+    Reply PostFrom(int host, const std::string& endpoint, const json& body);
+    Reply SignInFrom(int host, const std::string& email, const std::string& password = Password);
+
     Tests::ServerProcess server;
 };
 

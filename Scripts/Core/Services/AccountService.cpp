@@ -6,7 +6,11 @@
 #include "Engine/Platform/Preferences.h"
 #include "Scripts/Core/Services/Backend.h"
 #include "Scripts/Core/Services/PersistentRunner.h"
+#include "Scripts/Data/CopyRevision.h"
 #include "Scripts/Data/ProfileService.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Tavrin::Core {
 
@@ -22,6 +26,12 @@ constexpr const char* EmailMode = "email";
 constexpr std::size_t ShortestPassword = 6;
 constexpr const char* NoBackend = "No API in the editor.";
 constexpr float UploadTimeout = 30.0f;
+// The backend's answer to a copy made from one that is no longer the account's.
+constexpr int ConflictStatus = 409;
+// Enough for the saves of a long session on a failing network; a copy older still that the cloud holds is then taken
+// for another device's.
+constexpr std::size_t MostUnconfirmedCopies = 16;
+constexpr std::string_view RevisionSeparator = ",";
 
 struct AuthPayload {
     std::string idToken;
@@ -39,20 +49,17 @@ struct EmailPayload {
     }
 };
 
+// `base` names the cloud copy that `profile` was made from; empty, the copy replaces whatever the cloud holds.
 struct SavePayload {
     std::string session;
     std::string profile;
+    std::string base;
 
     void Describe(JsonFields& field) {
         field("session", session);
         field("profile", profile);
+        field("base", base);
     }
-};
-
-struct SaveResponse {
-    bool ok = false;
-
-    void Describe(JsonFields& field) { field("ok", ok); }
 };
 
 struct AuthResponse {
@@ -88,37 +95,66 @@ std::optional<std::string> FailureOf(const HttpResponse& response, const AuthRes
     return answer.ok || answer.error.empty() ? "Bad server response." : answer.error;
 }
 
-// Nothing when the backend has taken the copy. A success that does not say so, such as a page put in the way by the
-// network, leaves the copy unsent.
-std::optional<std::string> UploadFailure(const HttpResponse& response) {
-    if (!response.IsSuccess())
-        return response.ErrorText();
-    if (!Json::Read<SaveResponse>(response.body).value_or(SaveResponse{}).ok)
-        return "Bad server response.";
-    return std::nullopt;
-}
-
-// An account without a cloud copy takes the local progress, and so does the account whose newer copy is still on the
-// device alone; saving uploads it.
-void AdoptCloudCopy(const AuthResponse& answer, bool keepLocal) {
-    Data::PlayerProfile& profile = keepLocal ? ProfileService::Load() : ProfileService::ReplaceFromJson(answer.profile);
-    if (keepLocal || !answer.name.empty())
+// The cloud copy replaces the local progress whole.
+void AdoptCloudCopy(const AuthResponse& answer) {
+    Data::PlayerProfile& profile = ProfileService::ReplaceFromJson(answer.profile);
+    if (!answer.name.empty())
         profile.displayName = answer.name;
     ProfileService::Save(profile);
 }
 
+// The local progress becomes the account's; saving uploads it.
+void KeepLocalProgress(const AuthResponse& answer) {
+    Data::PlayerProfile& profile = ProfileService::Load();
+    profile.displayName = answer.name;
+    ProfileService::Save(profile);
+}
+
+// An empty value removes the key, and the store is flushed only when something changed.
+void StoreAll(std::initializer_list<std::pair<const char*, std::string>> entries) {
+    bool changed = false;
+    for (const auto& [key, value] : entries) {
+        if (Preferences::GetString(key) == value)
+            continue;
+        changed = true;
+        if (value.empty())
+            Preferences::Delete(key);
+        else
+            Preferences::SetString(key, value);
+    }
+    if (changed)
+        Preferences::Flush();
+}
+
 // An account without a name cannot be told from another, so its copy is not remembered for it.
 void RememberUnsent(const std::string& accountName) {
-    if (Preferences::GetString(AccountService::UnsentKey) == accountName)
-        return;
-    if (accountName.empty())
-        Preferences::Delete(AccountService::UnsentKey);
-    else
-        Preferences::SetString(AccountService::UnsentKey, accountName);
-    Preferences::Flush();
+    StoreAll({{AccountService::UnsentKey, accountName}});
+}
+
+std::vector<std::string> SentRevisions() {
+    const std::string stored = Preferences::GetString(AccountService::SentKey);
+    return stored.empty() ? std::vector<std::string>{} : Strings::Split(stored, RevisionSeparator.front());
+}
+
+// The copies that the cloud may hold and the device's progress has gone on from: the base and those sent since.
+bool IsOwnCopy(const std::string& revision) {
+    const std::vector<std::string> sent = SentRevisions();
+    return revision == Preferences::GetString(AccountService::BaseKey) ||
+           std::find(sent.begin(), sent.end(), revision) != sent.end();
 }
 
 } // namespace
+
+// What profile.php answers. A refusal because another copy has been saved meanwhile carries the stored copy.
+struct AccountService::SaveAnswer {
+    bool ok = false;
+    std::string profile;
+
+    void Describe(JsonFields& field) {
+        field("ok", ok);
+        field("profile", profile);
+    }
+};
 
 std::string AccountService::GoogleClientId() {
     return Platform::Get().device.Setting("google-client-id");
@@ -156,6 +192,8 @@ void AccountService::Initialize() {
     }
     ProfileService::OnSaved.Subscribe(HandleProfileSaved);
     Backend::OnReached.Subscribe(SendUnsentCopy);
+    // What the cloud holds now cannot be known, so a copy left unsent must match the one it was made from.
+    mustMatchBase = HasUnsentCopy(DisplayName());
     SendUnsentCopy();
 }
 
@@ -221,11 +259,15 @@ Routine AccountService::SendAuth(std::string url, std::string body, std::string 
         OnSignInFinished.Raise(false, *failure);
         co_return;
     }
-    Preferences::SetString(ModeKey, mode);
-    Preferences::SetString(SessionKey, answer.session);
-    Preferences::SetString(NameKey, answer.name);
-    Preferences::Flush();
-    AdoptCloudCopy(answer, answer.profile.empty() || HasUnsentCopy(answer.name));
+    // The cloud holds this copy now, whichever progress the device goes on with.
+    const std::string cloudRevision = Data::CopyRevision::Of(answer.profile);
+    const bool keepsUnsent = !answer.profile.empty() && HasUnsentCopy(answer.name) && IsMadeFrom(cloudRevision);
+    StoreAll({{ModeKey, mode}, {SessionKey, answer.session}, {NameKey, answer.name}, {BaseKey, cloudRevision}});
+    mustMatchBase = keepsUnsent;
+    if (answer.profile.empty() || keepsUnsent)
+        KeepLocalProgress(answer);
+    else
+        AdoptCloudCopy(answer);
     OnSignInFinished.Raise(true, answer.name);
 }
 
@@ -234,10 +276,11 @@ void AccountService::HandleProfileSaved(const Data::PlayerProfile& profile) {
     const auto url = Backend::ApiUrl("profile.php");
     if (!url || !IsSignedIn() || !ProfileService::IsHeldHere())
         return;
-    RememberUnsent(DisplayName());
-    waitingUpload = Json::Write(SavePayload{Session(), Json::Write(profile)});
-    if (!uploading)
-        PersistentRunner::Run(RunnerName, FireAndForget(*url));
+    waitingUpload = Copy{Session(), DisplayName(), Json::Write(profile)};
+    if (uploading)
+        RememberUnsent(DisplayName());
+    else
+        PersistentRunner::Run(RunnerName, UploadInTurn(*url));
 }
 
 // The device's profile is the newest copy, so that is what goes, under the session of now.
@@ -250,19 +293,83 @@ bool AccountService::HasUnsentCopy(const std::string& accountName) {
     return !accountName.empty() && Preferences::GetString(UnsentKey) == accountName;
 }
 
-// Sends the waiting copy, and then whichever copy has come to wait in the meantime. A failure leaves the newest copy
-// remembered as unsent, for a later try.
-Routine AccountService::FireAndForget(std::string url) {
+// A copy left unsent by a version of the game that kept no base counts as made from any.
+bool AccountService::IsMadeFrom(const std::string& revision) {
+    return Preferences::GetString(BaseKey).empty() || IsOwnCopy(revision);
+}
+
+// Sends the waiting copy, and then whichever copy has come to wait in the meantime. The body is written when it goes,
+// since the copy before it may have moved the base on. A failure leaves the newest copy remembered as unsent, for a
+// later try.
+Routine AccountService::UploadInTurn(std::string url) {
     uploading = true;
     while (waitingUpload && ProfileService::IsHeldHere()) {
-        const std::string body = *std::exchange(waitingUpload, std::nullopt);
+        const Copy copy = *std::exchange(waitingUpload, std::nullopt);
+        const std::string base = mustMatchBase ? Preferences::GetString(BaseKey) : "";
+        RememberSending(copy);
+        const std::string body = Json::Write(SavePayload{copy.session, copy.profile, base});
         const HttpResponse response = co_await Backend::Post(url, body, UploadTimeout);
-        if (const auto failure = UploadFailure(response))
-            Log::Warning("Cloud save failed: {}", *failure);
-        else if (!waitingUpload)
-            RememberUnsent("");
+        Settle(copy, base, response, Json::Read<SaveAnswer>(response.body));
     }
     uploading = false;
+}
+
+// Until the backend says that it has the copy, it may or may not, so the copy joins those that the cloud may hold.
+void AccountService::RememberSending(const Copy& copy) {
+    std::vector<std::string> sent = SentRevisions();
+    if (const std::string revision = Data::CopyRevision::Of(copy.profile);
+        std::find(sent.begin(), sent.end(), revision) == sent.end())
+        sent.push_back(revision);
+    if (sent.size() > MostUnconfirmedCopies)
+        sent.erase(sent.begin());
+    StoreAll({{UnsentKey, copy.account}, {SentKey, Strings::Join(sent, RevisionSeparator)}});
+}
+
+// A success that does not say so, such as a page put in the way by the network, leaves the copy unsent.
+void AccountService::Settle(const Copy& copy, const std::string& base, const HttpResponse& response,
+                            const std::optional<SaveAnswer>& answer) {
+    // A sign-in to another account, or a sign-out, has settled meanwhile what the device holds.
+    if (copy.account != DisplayName())
+        return;
+    if (response.IsSuccess() && answer && answer->ok)
+        return Confirm(Data::CopyRevision::Of(copy.profile));
+    if (response.status == ConflictStatus && answer && !answer->ok && CatchUp(copy, base, answer->profile))
+        return;
+    Log::Warning("Cloud save failed: {}", response.IsSuccess() ? "Bad server response." : response.ErrorText());
+    mustMatchBase = true;
+}
+
+// The cloud holds another copy than the one this copy was made from. When that is one of the device's own, whose
+// answer was lost, or one that cannot be read, the copy goes again on top of it; another device's progress is taken
+// in place of the device's. False when the backend names copies otherwise than the game, and refused the very base.
+bool AccountService::CatchUp(const Copy& copy, const std::string& base, const std::string& stored) {
+    const std::string storedRevision = Data::CopyRevision::Of(stored);
+    if (stored == copy.profile) {
+        Confirm(storedRevision);
+        return true;
+    }
+    if (storedRevision == base)
+        return false;
+    if (IsOwnCopy(storedRevision) || !Json::Read<Data::PlayerProfile>(stored)) {
+        StoreAll({{BaseKey, storedRevision}, {SentKey, ""}});
+        if (!waitingUpload)
+            waitingUpload = copy;
+        return true;
+    }
+    // Copies still waiting hold the progress that has just been given up.
+    waitingUpload.reset();
+    ProfileService::ReplaceFromJson(stored);
+    Confirm(storedRevision);
+    Log::Info("Took the newer cloud copy saved on another device");
+    OnCloudCopyAdopted.Raise();
+    return true;
+}
+
+// The cloud holds the device's progress, as this copy.
+void AccountService::Confirm(const std::string& revision) {
+    mustMatchBase = false;
+    // A copy still waiting is newer than the one taken.
+    StoreAll({{BaseKey, revision}, {SentKey, ""}, {UnsentKey, waitingUpload ? waitingUpload->account : ""}});
 }
 
 } // namespace Tavrin::Core

@@ -55,6 +55,7 @@ void HomeScreen::BuildHome(SceneObject& canvas) {
                                  {.at = {0, 245}, .size = {900, 44}, .font = 30, .color = UiKit::Gold, .shadow = 3});
     BuildCoinsChip(layout);
     BuildDestinations(layout);
+    AccountService::OnCloudCopyAdopted.Subscribe(this, &HomeScreen::RefreshIfShown);
     rankBadge = layout.Picture("RankBadge",
                                {.at = BadgeAt, .size = BadgeSize, .sprite = Resources::LoadSprite("Art/units/badge")});
     rankText = layout.Text("RankText", "", {.at = RankAt, .size = RankBox, .font = RankFont, .shadow = 3});
@@ -127,6 +128,12 @@ void HomeScreen::RefreshHome() {
     FitBesideBadge(*rankText);
     recordText->content = fmt::format("WINS {}   ·   LOSSES {}", profile.wins, profile.losses);
     RefreshAuthButton();
+}
+
+// Progress taken from the cloud while the screen is open shows at once.
+void HomeScreen::RefreshIfShown() {
+    if (IsShown())
+        RefreshHome();
 }
 
 void HomeScreen::FitBesideBadge(Text& line) {

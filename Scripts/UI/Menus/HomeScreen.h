@@ -20,6 +20,7 @@ private:
     void BuildDestinations(const MenuLayout& layout);
 
     void RefreshHome();
+    void RefreshIfShown();
     void ClaimDailyBonus();
     static void FitBesideBadge(Engine::Text& line);
     void RefreshAuthButton();

@@ -1,0 +1,72 @@
+#include "Scripts/Data/CopyRevision.h"
+#include "Tests/Server/ServerTest.h"
+
+#include <algorithm>
+
+namespace Tavrin::Server {
+namespace {
+
+using Data::CopyRevision;
+
+class CloudCopyRules : public EitherDoor {
+protected:
+    Reply SaveOnto(const Session& session, const std::string& profile, const json& base) {
+        return Post("profile.php", {{"session", session}, {"profile", profile}, {"base", base}});
+    }
+    std::string StoredCopy(const std::string& email) { return SignIn(email)["profile"]; }
+};
+
+INSTANTIATE_TEST_SUITE_P(, CloudCopyRules, testing::ValuesIn(BothDoors), DoorName);
+
+TEST_P(CloudCopyRules, ACopyGoesUpOnlyOntoTheCopyThatItWasMadeFrom) {
+    const Session ann = SignIn("ann@example.com")["session"];
+    const std::string none = CopyRevision::Of("");
+    ASSERT_THAT(SaveOnto(ann, R"({"losses":1})", none), IsOk());
+
+    // The second device has not seen the first one's copy.
+    const Reply overtaken = SaveOnto(ann, R"({"wins":1})", none);
+    EXPECT_THAT(overtaken, IsRefused(409));
+    EXPECT_EQ(overtaken["profile"], R"({"losses":1})");
+
+    // Once it has taken that copy, its own goes on top of it.
+    EXPECT_THAT(SaveOnto(ann, R"({"losses":1,"wins":1})", CopyRevision::Of(R"({"losses":1})")), IsOk());
+    EXPECT_EQ(StoredCopy("ann@example.com"), R"({"losses":1,"wins":1})");
+}
+
+TEST_P(CloudCopyRules, ASaveWithoutABaseIsTakenWhateverIsStored) {
+    const Session ann = SignIn("ann@example.com")["session"];
+    for (const char* profile : {R"({"coins":1})", R"({"coins":2})"})
+        EXPECT_THAT(Save(ann, profile), IsOk());
+    EXPECT_THAT(SaveOnto(ann, R"({"coins":3})", ""), IsOk());
+    EXPECT_EQ(StoredCopy("ann@example.com"), R"({"coins":3})");
+}
+
+TEST_P(CloudCopyRules, ARefusedOrMalformedBaseLeavesTheCopyAsItWas) {
+    const Session ann = SignIn("ann@example.com")["session"];
+    ASSERT_THAT(Save(ann, R"({"coins":1})"), IsOk());
+    EXPECT_THAT(SaveOnto(ann, R"({"coins":2})", CopyRevision::Of("")), IsRefused(409));
+    EXPECT_THAT(SaveOnto(ann, R"({"coins":2})", 7), IsRefused(400));
+    EXPECT_THAT(SaveOnto(ann, R"({"coins":2})", std::string(129, 'a')), IsRefused(400));
+    EXPECT_EQ(StoredCopy("ann@example.com"), R"({"coins":1})");
+}
+
+// Devices that come back online at the same moment, all with progress made on the same copy.
+TEST_P(CloudCopyRules, OfSavesOntoTheSameCopyAtOnceOnlyOneIsTaken) {
+    const Session ann = SignIn("ann@example.com")["session"];
+    const std::string start = R"({"coins":1})";
+    ASSERT_THAT(Save(ann, start), IsOk());
+    const auto copyOf = [](int device) { return R"({"coins":)" + std::to_string(10 + device) + "}"; };
+    const std::vector<Reply> replies =
+        Race(8, [&](int device) { return SaveOnto(ann, copyOf(device), CopyRevision::Of(start)); });
+
+    const auto isTaken = [](const Reply& reply) { return reply.status == 200; };
+    ASSERT_EQ(std::count_if(replies.begin(), replies.end(), isTaken), 1);
+    const std::string taken =
+        copyOf(static_cast<int>(std::find_if(replies.begin(), replies.end(), isTaken) - replies.begin()));
+    for (const Reply& reply : replies)
+        EXPECT_EQ(isTaken(reply) ? json(taken) : reply["profile"], taken) << "a refusal tells what was taken";
+    EXPECT_EQ(StoredCopy("ann@example.com"), taken);
+}
+
+} // namespace
+} // namespace Tavrin::Server

@@ -1,0 +1,146 @@
+#include "Tests/Server/ServerTest.h"
+#include "Tests/ServerProcess/SignInFlood.h"
+
+#include <future>
+#include <thread>
+
+namespace Tavrin::Server {
+namespace {
+
+// The program is given a real password cost, so every sign-in here is a hash of about a tenth of a second, and an
+// honest one beside a flood waits for a few of them.
+constexpr std::chrono::seconds FairWait{2};
+
+// How long a flood is given to fill whatever it can.
+constexpr std::chrono::seconds FloodFills{2};
+constexpr int FirstFloodingHost = 10;
+constexpr std::chrono::seconds BetweenHonestSignIns{1};
+constexpr int HonestSignIns = 4;
+
+// The account's allowance of wrong passwords an hour, from all addresses together.
+constexpr int AccountGuessesAnHour = 20;
+constexpr int GuessesBeforeALock = 5;
+
+constexpr int LiveSessionsKept = 10;
+
+class SignInLimits : public ProgramTest {
+protected:
+    // A request that only a signed-in player may make.
+    Reply GuildInfo(const Session& session) { return Post("guild.php", {{"session", session}, {"action", "info"}}); }
+
+    // Signs in and tells how long it took.
+    std::pair<Reply, std::chrono::milliseconds> TimedSignInFrom(int host, const std::string& email) {
+        const auto sent = std::chrono::steady_clock::now();
+        Reply reply = SignInFrom(host, email);
+        return {std::move(reply),
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent)};
+    }
+};
+
+TEST_F(SignInLimits, AnHonestPlayerAndANewAccountSignInBesideAFloodFromManyAddresses) {
+    ASSERT_THAT(SignInFrom(3, "bea@example.com"), IsOk());
+    ASSERT_THAT(SignInFrom(FirstFloodingHost, "flood@example.com"), IsOk());
+
+    // 34 addresses, each with 4 sign-ins waiting: more than the server's whole backlog.
+    std::optional<Tests::SignInFlood> flood(std::in_place, Tests::SignInFlood::Shape{.port = server.Port(),
+                                                                                     .firstHost = FirstFloodingHost,
+                                                                                     .hosts = 34,
+                                                                                     .waitingPerHost = 4,
+                                                                                     .email = "flood@example.com",
+                                                                                     .password = Password});
+    std::this_thread::sleep_for(FloodFills);
+
+    for (int attempt = 0; attempt < HonestSignIns; ++attempt) {
+        const auto [reply, took] = TimedSignInFrom(3, "bea@example.com");
+        EXPECT_THAT(reply, IsOk()) << "attempt " << attempt;
+        EXPECT_LT(took, FairWait) << "attempt " << attempt;
+        std::this_thread::sleep_for(BetweenHonestSignIns);
+    }
+    const auto [fresh, took] = TimedSignInFrom(4, "cid@example.com");
+    EXPECT_THAT(fresh, IsOk()) << "a new account";
+    EXPECT_LT(took, FairWait) << "a new account";
+
+    const int floodSignIns = flood->SignedIn();
+    flood.reset();
+    RecordProperty("floodSignIns", floodSignIns);
+    EXPECT_GT(floodSignIns, 0) << "the flooding account itself was shut out";
+}
+
+// One account has only a few sign-ins waiting at once, so a guesser that its wrong passwords have locked out must not
+// hold those places with the refusals it keeps asking for.
+TEST_F(SignInLimits, AGuesserHeldOffAnAccountCannotKeepItsOwnerWaiting) {
+    constexpr int Guesser = 20;
+    constexpr int GuessingThreads = 4;
+    constexpr int OwnerSignIns = 10;
+    constexpr int MostGuesses = 100'000; // so that the guessers stop by themselves
+    ASSERT_THAT(SignInFrom(3, "ann@example.com"), IsOk());
+    for (int guess = 0; guess < GuessesBeforeALock; ++guess)
+        ASSERT_THAT(SignInFrom(Guesser, "ann@example.com", "wrong guess"), IsRefused(401));
+
+    std::atomic<bool> guessing = true;
+    std::atomic<int> guesses = 0;
+    std::vector<std::future<void>> threads;
+    threads.reserve(GuessingThreads);
+    for (int thread = 0; thread < GuessingThreads; ++thread) {
+        threads.push_back(std::async(std::launch::async, [&] {
+            for (int i = 0; guessing && i < MostGuesses; ++i) {
+                SignInFrom(Guesser, "ann@example.com", "wrong guess");
+                ++guesses;
+            }
+        }));
+    }
+    for (int attempt = 0; attempt < OwnerSignIns; ++attempt) {
+        const auto [reply, took] = TimedSignInFrom(3, "ann@example.com");
+        EXPECT_THAT(reply, IsOk()) << "attempt " << attempt;
+        EXPECT_LT(took, FairWait) << "attempt " << attempt;
+    }
+    guessing = false;
+    for (std::future<void>& thread : threads)
+        thread.get();
+    RecordProperty("refusedGuesses", guesses.load());
+}
+
+TEST_F(SignInLimits, AnAccountKeepsItsNewestSessionsAndTheOldestLapse) {
+    constexpr int SignIns = LiveSessionsKept + 3;
+    std::vector<Session> sessions;
+    for (int i = 0; i < SignIns; ++i) {
+        const Reply reply = SignInFrom(3, "ann@example.com");
+        ASSERT_THAT(reply, IsOk());
+        sessions.push_back(reply["session"]);
+    }
+    for (int i = 0; i < SignIns - LiveSessionsKept; ++i)
+        EXPECT_THAT(GuildInfo(sessions[i]), IsRefused(401)) << "session " << i;
+    for (int i = SignIns - LiveSessionsKept; i < SignIns; ++i)
+        EXPECT_THAT(GuildInfo(sessions[i]), IsOk()) << "session " << i;
+
+    // Using a session keeps it: the one used last is not the next to go.
+    const Session oldestKept = sessions[SignIns - LiveSessionsKept];
+    Database(server.DatabaseFile())
+        .Execute("UPDATE sessions SET last_used = last_used + 3600000 WHERE token_hash = ?", Crypto::Hash(oldestKept));
+    ASSERT_THAT(SignInFrom(3, "ann@example.com"), IsOk());
+    EXPECT_THAT(GuildInfo(oldestKept), IsOk());
+    EXPECT_THAT(GuildInfo(sessions[SignIns - LiveSessionsKept + 1]), IsRefused(401));
+}
+
+// The owner mistypes once; then guesses from elsewhere spend the account's allowance for the hour.
+TEST_F(SignInLimits, AnOwnerWhoMistypedOnceIsNotShutOutByOthersGuesses) {
+    constexpr int Owner = 3;
+    ASSERT_THAT(SignInFrom(Owner, "ann@example.com"), IsOk());
+    ASSERT_THAT(SignInFrom(Owner, "ann@example.com", "wrong guess"), IsRefused(401));
+    int host = 20;
+    for (int guess = 1; guess < AccountGuessesAnHour; ++guess) {
+        if (guess % (GuessesBeforeALock - 1) == 0)
+            ++host;
+        ASSERT_THAT(SignInFrom(host, "ann@example.com", "wrong guess"), IsRefused(401)) << "guess " << guess;
+    }
+    EXPECT_THAT(SignInFrom(Owner, "ann@example.com"), IsOk());
+
+    // The allowance still holds against the guessers: none of them is locked, but the last sent several and is not
+    // heard, with the right password or not, while an address that sent none still is.
+    EXPECT_THAT(SignInFrom(host, "ann@example.com", "wrong guess"), IsRefused(429));
+    EXPECT_THAT(SignInFrom(host, "ann@example.com"), IsRefused(429));
+    EXPECT_THAT(SignInFrom(40, "ann@example.com"), IsOk());
+}
+
+} // namespace
+} // namespace Tavrin::Server
