@@ -197,6 +197,12 @@ void AccountService::Initialize() {
     SendUnsentCopy();
 }
 
+void AccountService::Reload() {
+    waitingUpload.reset();
+    mustMatchBase = HasUnsentCopy(DisplayName());
+    SendUnsentCopy();
+}
+
 void AccountService::ChooseGuest() {
     Preferences::SetString(ModeKey, GuestMode);
     Preferences::Flush();

@@ -7,6 +7,7 @@
 #include "Engine/Ui/Canvas.h"
 #include "Scripts/Core/Match/MatchTeardown.h"
 #include "Scripts/Core/Presentation/CameraController.h"
+#include "Scripts/Core/Services/AccountService.h"
 #include "Scripts/Data/ProfileService.h"
 
 namespace Tavrin::UI {
@@ -88,6 +89,7 @@ void ElsewhereNotice::TakeOver() {
     Log::Info("Playing here: the profile is read again");
     Preferences::Reload();
     ProfileService::Reload();
+    Core::AccountService::Reload();
     Core::MatchTeardown::Restart(false);
 }
 

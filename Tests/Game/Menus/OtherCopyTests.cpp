@@ -15,6 +15,7 @@ namespace {
 
 using namespace Engine;
 using Lease = Storage::Lease;
+using testing::AllOf;
 using testing::HasSubstr;
 
 constexpr const char* Waiting = "TAKING OVER…";
@@ -141,6 +142,29 @@ TEST_F(OtherCopy, ThatPaidAQuestAndTheDaysFreePacksLeavesNoneToBePaidAgainHere) 
     EXPECT_EQ(TextOf("AdPackButton"), "FREE (AD)  ·  TOMORROW");
     EXPECT_FALSE(IsPressable("AdPackButton"));
     EXPECT_EQ(Profile().coins, theirs.coins);
+}
+
+// What the other copy's last upload came to is not known here, so its copy goes up again, onto the cloud copy that
+// it was made from.
+TEST_F(OtherCopy, ThatLeftACopyUnsentHasItSentFromHereOntoItsBase) {
+    host.device.documentUrl = "https://arena.test/";
+    EnterAsGuest();
+    TakesTheProfile();
+    Data::PlayerProfile theirs = Profile();
+    theirs.coins = 910;
+    Stores(theirs);
+    host.storage.files["preferences.json"] = R"({"entries":[{"key":"tv_mode","value":"email"},)"
+                                             R"({"key":"tv_session","value":"s"},{"key":"tv_name","value":"Bo"},)"
+                                             R"({"key":"tv_unsent","value":"Bo"},{"key":"tv_base","value":"r7"}]})";
+    const std::size_t requests = host.http.exchanges.size();
+
+    Tap("PlayHereButton");
+    LetsGo();
+    host.RunFor(0.2f);
+    ASSERT_EQ(host.http.exchanges.size(), requests + 1);
+    const Engine::HttpRequest& upload = host.http.exchanges.back().request;
+    EXPECT_EQ(upload.url, "https://arena.test/api/profile.php");
+    EXPECT_THAT(upload.jsonBody.value_or(""), AllOf(HasSubstr(R"(\"coins\":910)"), HasSubstr(R"("base":"r7")")));
 }
 
 class SlowOtherCopy : public OtherCopy, public testing::WithParamInterface<float> {};
