@@ -57,8 +57,10 @@ void FolderLease::Hold() {
 }
 
 void FolderLease::LeaveMarker() const {
-    if (access(marker.c_str(), F_OK) != 0)
-        close(open(marker.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR));
+    if (access(marker.c_str(), F_OK) == 0)
+        return;
+    if (const int made = open(marker.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR); made >= 0)
+        close(made);
 }
 
 } // namespace Tavrin::Hosts
