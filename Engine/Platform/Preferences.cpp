@@ -10,17 +10,31 @@ namespace Tavrin::Engine {
 
 Preferences::Preferences(Storage& hostStorage) : storage(hostStorage) {
     try {
-        const auto text = storage.Read(FileName);
-        if (!text)
-            return;
-        std::string reason;
-        auto stored = Json::Read<File>(*text, &reason);
-        if (!stored)
-            throw std::runtime_error(reason);
-        file = std::move(*stored);
+        Read();
     } catch (const std::runtime_error& failure) {
         Log::Warning("Failed to load preferences, using the defaults: {}", failure.what());
     }
+}
+
+void Preferences::Reload() {
+    try {
+        Get().Read();
+    } catch (const std::runtime_error& failure) {
+        Log::Warning("Failed to reload preferences, keeping those of this run: {}", failure.what());
+    }
+}
+
+void Preferences::Read() {
+    const auto text = storage.Read(FileName);
+    if (!text) {
+        file = {};
+        return;
+    }
+    std::string reason;
+    auto stored = Json::Read<File>(*text, &reason);
+    if (!stored)
+        throw std::runtime_error(reason);
+    file = std::move(*stored);
 }
 
 std::string Preferences::GetString(std::string_view key) {

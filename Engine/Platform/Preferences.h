@@ -28,8 +28,13 @@ public:
 
     // A failure is logged, and the values stay in force for this run.
     static void Flush();
+    // Forgets every change since the last flush and reads what the file holds now, such as what another copy of the
+    // app stored there. A file that cannot be read leaves the values as they are.
+    static void Reload();
 
 private:
+    void Read();
+
     struct Entry {
         std::string key;
         std::string value;

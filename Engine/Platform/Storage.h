@@ -8,9 +8,27 @@ namespace Tavrin::Engine {
 
 // The app's private, persistent folder of small text files. Every operation throws a `std::runtime_error` that says
 // why when it fails.
+//
+// Copies of the app that run at once on one folder take turns with it: the copy that holds the folder reads and writes
+// it, the others may read it but every write of theirs fails, until one of them takes the folder over. A host whose
+// folder no other copy can open holds it always.
 class Storage {
 public:
+    enum class Lease {
+        Held,
+        // Another copy holds the folder, or held it last.
+        HeldElsewhere,
+        // This copy has asked for the folder and is waiting for the copy that holds it to let go.
+        Asked,
+    };
+
     virtual ~Storage() = default;
+
+    // Lets go of the folder as soon as another copy asks for it, so that no write of this copy follows the other's
+    // first read. Cheap enough to ask every frame.
+    virtual Lease CheckLease() { return Lease::Held; }
+    // Asks the copy that holds the folder to let go of it, and takes it as soon as that copy has.
+    virtual void TakeLease() {}
 
     virtual bool Exists(const std::string& name) const = 0;
     // Nothing when there is no such file.

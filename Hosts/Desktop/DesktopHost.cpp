@@ -22,7 +22,8 @@ constexpr double ShortestFrame = 0.95;
 
 DesktopHost::DesktopHost(const Options& options, Engine::Scene::Builder buildScene)
     : window(options.windowSize), device(options),
-      storage(options.dataDir.empty() ? Folders::UserData() : std::filesystem::path(options.dataDir)),
+      storage(options.dataDir.empty() ? Folders::UserData() : std::filesystem::path(options.dataDir),
+              FileStorage::Sharing::TakingTurns),
       resources(Folders::Resources()),
       app({.device = device,
            .log = log,

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <stdexcept>
 #include <system_error>
 
 namespace Tavrin::Hosts {
@@ -56,6 +57,18 @@ void MakePrivateFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
+FileStorage::FileStorage(const std::filesystem::path& dataFolder, Sharing sharing)
+    : folder(std::filesystem::absolute(dataFolder)) {
+    // A folder that cannot be made is shared with nobody; every write then fails, and says why.
+    if (sharing == Sharing::TakingTurns) {
+        try {
+            MakePrivateFolder(folder);
+            lease.emplace(folder);
+        } catch (const std::system_error&) {
+        }
+    }
+}
+
 bool FileStorage::Exists(const std::string& name) const {
     return std::filesystem::exists(folder / name);
 }
@@ -68,6 +81,7 @@ std::optional<std::string> FileStorage::Read(const std::string& name) const {
 }
 
 void FileStorage::Write(const std::string& name, std::string_view text) {
+    FailUnlessHeld();
     MakePrivateFolder(folder);
     const std::string path = PathOf(name);
 
@@ -85,11 +99,18 @@ void FileStorage::Write(const std::string& name, std::string_view text) {
 }
 
 void FileStorage::Rename(const std::string& from, const std::string& to) {
+    FailUnlessHeld();
     const std::string source = PathOf(from);
     const std::string target = PathOf(to);
     Checked(rename(source.c_str(), target.c_str()), target);
     // A new name is not on the disk until its folder is.
     OpenFile(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder).FlushToDisk();
+}
+
+// Asked before each write, so that no write follows the request of another copy that is about to read.
+void FileStorage::FailUnlessHeld() {
+    if (CheckLease() != Lease::Held)
+        throw std::runtime_error("another copy of the game holds " + folder.string());
 }
 
 } // namespace Tavrin::Hosts

@@ -1,16 +1,27 @@
 #pragma once
 
 #include "Engine/Platform/Storage.h"
+#include "Hosts/Desktop/FolderLease.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace Tavrin::Hosts {
 
 // Keeps the app's files in a folder on disk, where only their owner can read them. The folder is made by the first
 // write. A crash or a power cut at any moment leaves each file whole, with either its old text or its new one.
+// Storage that takes turns makes its folder at once, and writes only while it holds the folder (`FolderLease`).
 class FileStorage final : public Engine::Storage {
 public:
-    explicit FileStorage(const std::filesystem::path& dataFolder) : folder(std::filesystem::absolute(dataFolder)) {}
+    enum class Sharing { Alone, TakingTurns };
+
+    explicit FileStorage(const std::filesystem::path& dataFolder, Sharing sharing = Sharing::Alone);
+
+    Lease CheckLease() override { return lease ? lease->Check() : Lease::Held; }
+    void TakeLease() override {
+        if (lease)
+            lease->Take();
+    }
 
     bool Exists(const std::string& name) const override;
     std::optional<std::string> Read(const std::string& name) const override;
@@ -19,7 +30,10 @@ public:
     std::string PathOf(const std::string& name) const override { return folder / name; }
 
 private:
+    void FailUnlessHeld();
+
     std::filesystem::path folder;
+    std::optional<FolderLease> lease;
 };
 
 } // namespace Tavrin::Hosts

@@ -7,9 +7,19 @@
 
 namespace Tavrin::Hosts {
 
-// Files that live in memory, and that can be made to fail.
+// Files that live in memory, and that can be made to fail. A test plays another copy of the app on the same folder
+// by changing `lease` and the files.
 class MemoryStorage final : public Engine::Storage {
 public:
+    Lease CheckLease() override { return lease; }
+
+    void TakeLease() override {
+        if (lease == Lease::HeldElsewhere) {
+            lease = Lease::Asked;
+            ++leaseRequests;
+        }
+    }
+
     bool Exists(const std::string& name) const override { return files.contains(name); }
 
     std::optional<std::string> Read(const std::string& name) const override {
@@ -20,11 +30,13 @@ public:
     }
 
     void Write(const std::string& name, std::string_view text) override {
+        FailIfNotHeld();
         FailIf(writeFailure);
         files[name] = text;
     }
 
     void Rename(const std::string& from, const std::string& to) override {
+        FailIfNotHeld();
         FailIf(Exists(from) ? writeFailure : "no such file");
         files[to] = files[from];
         files.erase(from);
@@ -36,8 +48,15 @@ public:
     // While one of these holds a reason, operations of its kind fail with it.
     std::string readFailure;
     std::string writeFailure;
+    Lease lease = Lease::Held;
+    int leaseRequests = 0;
 
 private:
+    void FailIfNotHeld() const {
+        if (lease != Lease::Held)
+            throw std::runtime_error("another copy of the app holds the folder");
+    }
+
     static void FailIf(const std::string& reason) {
         if (!reason.empty())
             throw std::runtime_error(reason);

@@ -19,6 +19,11 @@ val CallStorage(const val& page, const std::string& method, const Arguments&... 
 
 } // namespace
 
+Engine::Storage::Lease PageStorage::CheckLease() {
+    const auto state = page.call<std::string>("leaseState");
+    return state == "held" ? Lease::Held : state == "asked" ? Lease::Asked : Lease::HeldElsewhere;
+}
+
 std::optional<std::string> PageStorage::Read(const std::string& name) const {
     const val text = CallStorage(page, "getItem", PathOf(name));
     return text.isNull() ? std::nullopt : std::optional(text.as<std::string>());

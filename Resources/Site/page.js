@@ -1,5 +1,6 @@
 import { Exchange } from "./exchange.js";
 import { Keyboard } from "./keyboard.js";
+import { Lease } from "./lease.js";
 import { followPointers } from "./pointers.js";
 import { SignIn } from "./sign-in.js";
 import { Surface } from "./surface.js";
@@ -15,6 +16,7 @@ export class Page {
     #files;
     #onCrash;
     #surface;
+    #lease = new Lease();
     #restoring = document.querySelector("#restoring");
     #signIn = new SignIn({
         onCredential: (token) => this.#tellAuthBridge("OnGoogleCredential", token),
@@ -32,7 +34,9 @@ export class Page {
         this.keyboard = new Keyboard(game, this.#surface);
     }
 
-    start() {
+    // The game starts once it knows whether this tab or another one holds the stored files.
+    async start() {
+        await this.#lease.start();
         const canvas = this.#graphics.canvas;
         document.fonts.add(new FontFace("Game", this.resource(GameFont)));
         this.#guard(() => this.#game.start(this, this.#surface.fit()));
@@ -57,12 +61,22 @@ export class Page {
         return this.#files.bytes.get(path);
     }
 
+    // A tab that does not hold the files writes nothing.
     callStorage(method, ...values) {
         try {
+            if (method !== "getItem" && !this.#lease.held) throw new Error("the game is open in another tab");
             return { result: localStorage[method](...values) };
         } catch (error) {
             return { failure: String(error) };
         }
+    }
+
+    leaseState() {
+        return this.#lease.state;
+    }
+
+    takeLease() {
+        this.#lease.take();
     }
 
     send(url, body, timeoutSeconds) {

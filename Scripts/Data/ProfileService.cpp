@@ -40,14 +40,8 @@ std::string UnusedNameForDamagedFile() {
 PlayerProfile& ProfileService::Load() {
     if (cached)
         return *cached;
-    cached = PlayerProfile{};
-    try {
-        if (const auto text = Files().Read(FileName))
-            *cached = Parse(*text);
-    } catch (const std::exception& failure) {
-        Log::Warning("Failed to load profile, starting fresh: {}", failure.what());
-        wasUnreadable = mustMoveFileAside = true;
-    }
+    cached.emplace();
+    ReadFile();
     return *cached;
 }
 
@@ -56,6 +50,10 @@ void ProfileService::Save(const PlayerProfile& profile) {
     if (&profile != &shared)
         shared = profile;
     shared.bestElo = std::max(shared.bestElo, shared.rank);
+    if (!IsHeldHere()) {
+        Log::Warning("Profile not saved: the game is open in another window");
+        return;
+    }
     try {
         Write();
     } catch (const std::exception& failure) {
@@ -77,6 +75,25 @@ PlayerProfile& ProfileService::ReplaceFromJson(std::string_view json) {
     return shared;
 }
 
+PlayerProfile& ProfileService::Reload() {
+    PlayerProfile& shared = Load();
+    shared = PlayerProfile{};
+    ReadFile();
+    return shared;
+}
+
+bool ProfileService::IsHeldHere() {
+    return StorageLease() == Storage::Lease::Held;
+}
+
+Storage::Lease ProfileService::StorageLease() {
+    return Files().CheckLease();
+}
+
+void ProfileService::TakeStorage() {
+    Files().TakeLease();
+}
+
 std::string ProfileService::FilePath() {
     return Files().PathOf(FileName);
 }
@@ -84,6 +101,17 @@ std::string ProfileService::FilePath() {
 bool ProfileService::WasUnreadable() {
     Load();
     return wasUnreadable;
+}
+
+// Into the shared profile, which is fresh when this is called.
+void ProfileService::ReadFile() {
+    try {
+        if (const auto text = Files().Read(FileName))
+            *cached = Parse(*text);
+    } catch (const std::exception& failure) {
+        Log::Warning("Failed to load profile, starting fresh: {}", failure.what());
+        wasUnreadable = mustMoveFileAside = true;
+    }
 }
 
 // While an unreadable file cannot be moved aside, every write fails with it.

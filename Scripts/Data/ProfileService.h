@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Foundation/Event.h"
+#include "Engine/Platform/Storage.h"
 #include "Scripts/Data/PlayerProfile.h"
 
 #include <optional>
@@ -12,6 +13,10 @@ namespace Tavrin::Data {
 // Keeps the one profile of the process and its file. The profile never moves, so a reference to it stays good for as
 // long as the game runs. A failure is logged and never reaches the caller; a file that cannot be read is moved aside
 // before anything is written in its place.
+//
+// Copies of the game that run at once on one device share the file, and only the copy that holds the device's storage
+// saves: in the others a save changes nothing stored and sends nothing to the cloud, so two copies never pay one
+// reward twice or save over each other's progress. A copy that takes the storage over reloads the profile.
 class ProfileService {
 public:
     static constexpr const char* FileName = "profile.json";
@@ -22,6 +27,15 @@ public:
     static void Save(const PlayerProfile& profile);
     // Adopts a cloud copy, without raising `OnSaved`. A text that is not a profile leaves the local one as it is.
     static PlayerProfile& ReplaceFromJson(std::string_view json);
+    // Reads the file again into the shared profile: what another copy of the game stored while it held the storage.
+    // No file gives a fresh profile.
+    static PlayerProfile& Reload();
+
+    // False while another copy of the game holds the storage, or is handing it over to this one.
+    static bool IsHeldHere();
+    static Engine::Storage::Lease StorageLease();
+    // Asks the copy that holds the storage to let go of it; `Reload` once `IsHeldHere`.
+    static void TakeStorage();
 
     static std::string FilePath();
     // There was a file when the game started, but the player got a fresh profile in its place.
@@ -31,6 +45,7 @@ public:
     static inline Engine::Event<const PlayerProfile&> OnSaved;
 
 private:
+    static void ReadFile();
     static void Write();
 
     static inline std::optional<PlayerProfile> cached;

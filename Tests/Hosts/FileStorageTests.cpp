@@ -113,6 +113,9 @@ TEST_F(FileStorageTest, FailuresSayWhy) {
     EXPECT_THAT([&] { storage.Write("folder", ""); }, failsWith("Is a directory"));
     EXPECT_THAT([&] { storage.Rename("missing", "b"); }, failsWith("No such file"));
     EXPECT_THAT([&] { Hosts::FileStorage(home.Path() / "file/data").Write("a", ""); }, failsWith("Not a directory"));
+    // The game still starts on a folder that cannot be made, and says why at its first save.
+    Hosts::FileStorage unmade(home.Path() / "file/data", Hosts::FileStorage::Sharing::TakingTurns);
+    EXPECT_THAT([&] { unmade.Write("a", ""); }, failsWith("Not a directory"));
 }
 
 } // namespace

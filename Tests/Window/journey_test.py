@@ -89,15 +89,19 @@ class Session:
         self.game.close()
         self.log.close()
 
-    def logged(self, line, timeout=PATIENCE):
+    def times_logged(self, line):
+        with open(self.log_path) as log:
+            return sum(1 for entry in log if entry.strip() == line)
+
+    def logged(self, line, timeout=PATIENCE, times=1):
+        """Waits until the game has logged the line so many times in all."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            with open(self.log_path) as log:
-                if any(entry.strip() == line for entry in log):
-                    return
+            if self.times_logged(line) >= times:
+                return
             self.game.frame()
             time.sleep(0.2)
-        raise Failure(f"the game did not log {line!r} within {timeout} s")
+        raise Failure(f"the game did not log {line!r} {times} times within {timeout} s")
 
     def quit(self):
         """Asks the game to end as closing its window does, and waits for it."""
@@ -126,6 +130,18 @@ def stored(data, field):
         return json.load(profile)[field]
 
 
+def resign_a_practice_match(session):
+    """From the home screen to the defeat of a practice match, through the settings' RESIGN."""
+    game = session.game
+    started = session.times_logged("Game started!")
+    game.click(PRACTICE_BUTTON)
+    session.logged("Game started!", times=started + 1)
+    game.click(SETTINGS_BUTTON)
+    game.wait_for("the settings", shows_settings, PATIENCE)
+    game.click(RESIGN_BUTTON)
+    game.wait_for("the defeat", lambda f: count_in(f, RESULT, DEFEAT_RED) > 200, PATIENCE)
+
+
 def first_session(session, data):
     game = session.game
     game.wait_for("the login screen", lambda f: f.count(WHITE, 0, WINDOW[1] // 3) > 300, PATIENCE)
@@ -135,12 +151,7 @@ def first_session(session, data):
         raise Failure("a guest's first start showed no daily bonus")
     coins = stored(data, "coins")
 
-    game.click(PRACTICE_BUTTON)
-    session.logged("Game started!")
-    game.click(SETTINGS_BUTTON)
-    game.wait_for("the settings", shows_settings, PATIENCE)
-    game.click(RESIGN_BUTTON)
-    game.wait_for("the defeat", lambda f: count_in(f, RESULT, DEFEAT_RED) > 200, PATIENCE)
+    resign_a_practice_match(session)
     if stored(data, "coins") != coins + PAID_FOR_A_LOSS or stored(data, "losses") != 1:
         raise Failure(f"the lost match left {stored(data, 'coins')} coins and {stored(data, 'losses')} losses "
                       f"saved, after {coins} coins")

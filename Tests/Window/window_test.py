@@ -67,11 +67,12 @@ class Display:
     def run(self, *command):
         return subprocess.run(command, env=self.env, check=True, capture_output=True, timeout=30).stdout
 
-    def find_window(self, title, timeout):
+    def find_window(self, title, timeout, other_than=None):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], env=self.env,
                                    capture_output=True, text=True).stdout.split()
+            found = [window for window in found if window != other_than]
             if found:
                 return found[0]
             time.sleep(0.2)
@@ -158,12 +159,13 @@ class Stage:
 
 
 class Game:
-    def __init__(self, display, program, data_dir, log):
+    def __init__(self, display, program, data_dir, log, beside=None):
+        """`beside` is another game already open in the display, whose window this one's is told apart from."""
         self.display = display
         self.process = subprocess.Popen(
             [program, "--data-dir", data_dir, "--window", f"{WINDOW[0]}x{WINDOW[1]}", "--seed", "11"],
             env=display.env, stdout=log, stderr=log)
-        self.window = display.find_window("^Tavrin Arena$", timeout=30)
+        self.window = display.find_window("^Tavrin Arena$", 30, beside.window if beside else None)
 
     def close(self):
         if self.process.poll() is None:

@@ -197,6 +197,12 @@ void AccountService::Initialize() {
     SendUnsentCopy();
 }
 
+void AccountService::Reload() {
+    waitingUpload.reset();
+    mustMatchBase = HasUnsentCopy(DisplayName());
+    SendUnsentCopy();
+}
+
 void AccountService::ChooseGuest() {
     Preferences::SetString(ModeKey, GuestMode);
     Preferences::Flush();
@@ -272,8 +278,9 @@ Routine AccountService::SendAuth(std::string url, std::string body, std::string 
 }
 
 void AccountService::HandleProfileSaved(const Data::PlayerProfile& profile) {
+    // A copy of the game that another copy has taken the profile from sends nothing: its profile is not the newest.
     const auto url = Backend::ApiUrl("profile.php");
-    if (!url || !IsSignedIn())
+    if (!url || !IsSignedIn() || !ProfileService::IsHeldHere())
         return;
     waitingUpload = Copy{Session(), DisplayName(), Json::Write(profile)};
     if (uploading)
@@ -302,7 +309,7 @@ bool AccountService::IsMadeFrom(const std::string& revision) {
 // later try.
 Routine AccountService::UploadInTurn(std::string url) {
     uploading = true;
-    while (waitingUpload) {
+    while (waitingUpload && ProfileService::IsHeldHere()) {
         const Copy copy = *std::exchange(waitingUpload, std::nullopt);
         const std::string base = mustMatchBase ? Preferences::GetString(BaseKey) : "";
         RememberSending(copy);

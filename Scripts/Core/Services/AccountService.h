@@ -47,6 +47,9 @@ public:
     // Acts once in a process. Signs out a player whose stored profile was unreadable, so that the fresh one cannot
     // replace the cloud copy; signing in again brings that copy back. Otherwise sends a copy left unsent.
     static void Initialize();
+    // For a copy of the game that takes the profile over from another, once the preferences and the profile are read
+    // again: what that copy's uploads came to is not known here, so it goes on as a new start does.
+    static void Reload();
 
     static void ChooseGuest();
     static void SignInWithGoogle();

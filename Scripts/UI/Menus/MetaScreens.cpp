@@ -4,6 +4,7 @@
 #include "Scripts/Core/Services/AccountService.h"
 #include "Scripts/UI/Menus/CardInfoScreen.h"
 #include "Scripts/UI/Menus/DeckScreen.h"
+#include "Scripts/UI/Menus/ElsewhereNotice.h"
 #include "Scripts/UI/Menus/FriendsScreen.h"
 #include "Scripts/UI/Menus/GuildScreen.h"
 #include "Scripts/UI/Menus/HomeScreen.h"
@@ -51,6 +52,7 @@ void MetaScreens::Build(SceneObject& canvas, Data::PlayerProfile& profile, Data:
     Add<CardInfoScreen>(context).BuildCardInfo(canvas);
     // Not among the screens, so that it stays when they change or a match starts.
     Owner().Add<UpdatePrompt>(context).BuildUpdatePrompt(canvas);
+    Owner().Add<ElsewhereNotice>(context).BuildElsewhereNotice();
     HideAll();
 }
 

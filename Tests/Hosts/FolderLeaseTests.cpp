@@ -1,0 +1,105 @@
+#include "Hosts/Desktop/FileStorage.h"
+#include "Tests/ServerProcess/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+
+namespace Tavrin::Tests {
+namespace {
+
+namespace fs = std::filesystem;
+using Lease = Engine::Storage::Lease;
+using Hosts::FileStorage;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+constexpr auto TakingTurns = FileStorage::Sharing::TakingTurns;
+
+// Two copies of the game on one data folder. The lock is the system's, so two storages of one process are two
+// copies to it as much as two processes are.
+class FolderLeaseTest : public testing::Test {
+protected:
+    bool HasMarker() const { return fs::exists(folder / Hosts::FolderLease::MarkerName); }
+
+    static auto RefusesWrites() {
+        return ThrowsMessage<std::runtime_error>(HasSubstr("another copy of the game holds"));
+    }
+
+    TempFolder home;
+    fs::path folder = home.Path() / "game";
+};
+
+TEST_F(FolderLeaseTest, OneCopyWritesAndHandsTheFolderOverBeforeItsNextWrite) {
+    FileStorage first(folder, TakingTurns);
+    FileStorage second(folder, TakingTurns);
+    EXPECT_EQ(first.CheckLease(), Lease::Held);
+    EXPECT_EQ(second.CheckLease(), Lease::HeldElsewhere);
+    first.Write("profile.json", "first's");
+    EXPECT_THAT([&] { second.Write("profile.json", "second's"); }, RefusesWrites());
+    EXPECT_EQ(second.Read("profile.json"), "first's") << "a copy that does not hold the folder still reads it";
+
+    second.TakeLease();
+    EXPECT_EQ(second.CheckLease(), Lease::Asked);
+    EXPECT_THAT([&] { first.Write("profile.json", "first's last"); }, RefusesWrites());
+    EXPECT_EQ(second.CheckLease(), Lease::Held);
+    EXPECT_FALSE(HasMarker());
+    EXPECT_EQ(second.Read("profile.json"), "first's");
+    second.Write("profile.json", "second's");
+
+    first.TakeLease();
+    EXPECT_EQ(second.CheckLease(), Lease::HeldElsewhere);
+    EXPECT_EQ(first.CheckLease(), Lease::Held);
+    EXPECT_EQ(first.Read("profile.json"), "second's");
+}
+
+TEST_F(FolderLeaseTest, ACopyThatEndsWhileItHoldsOrAsksLocksNobodyOut) {
+    {
+        std::array<int, 2> told{};
+        ASSERT_EQ(pipe(told.data()), 0);
+        const pid_t holder = fork();
+        ASSERT_GE(holder, 0);
+        if (holder == 0) {
+            const FileStorage storage(folder, TakingTurns);
+            const char held = FileStorage(folder, TakingTurns).CheckLease() == Lease::HeldElsewhere ? 'y' : 'n';
+            write(told[1], &held, 1);
+            pause();
+        }
+        char held = 0;
+        ASSERT_EQ(read(told[0], &held, 1), 1);
+        ASSERT_EQ(held, 'y') << "the other process never held the folder";
+
+        FileStorage storage(folder, TakingTurns);
+        EXPECT_EQ(storage.CheckLease(), Lease::HeldElsewhere);
+        kill(holder, SIGKILL);
+        waitpid(holder, nullptr, 0);
+        storage.TakeLease();
+        EXPECT_EQ(storage.CheckLease(), Lease::Held) << "a killed copy lets go at once";
+
+        {
+            FileStorage asking(folder, TakingTurns);
+            asking.TakeLease();
+        }
+        EXPECT_EQ(storage.CheckLease(), Lease::Held) << "a copy that quits while it asks asks for nothing";
+    }
+
+    // One that was killed while it asked leaves its marker behind, which the next copy to hold the folder clears.
+    home.Write(fs::path("game") / Hosts::FolderLease::MarkerName, "");
+    FileStorage next(folder, TakingTurns);
+    EXPECT_EQ(next.CheckLease(), Lease::Held);
+    EXPECT_FALSE(HasMarker());
+}
+
+TEST_F(FolderLeaseTest, StorageThatIsAloneNeverTakesTurns) {
+    FileStorage holder(folder, TakingTurns);
+    FileStorage alone(folder);
+    EXPECT_EQ(alone.CheckLease(), Lease::Held);
+    alone.Write("a", "text");
+    EXPECT_EQ(holder.CheckLease(), Lease::Held);
+}
+
+} // namespace
+} // namespace Tavrin::Tests
