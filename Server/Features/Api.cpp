@@ -7,9 +7,8 @@
 #include "Server/Features/Matches.h"
 #include "Server/Features/RequestLimits.h"
 #include "Server/Features/Sessions.h"
+#include "Server/Support/Address.h"
 #include "Server/Support/Log.h"
-
-#include <arpa/inet.h>
 
 #include <algorithm>
 #include <future>
@@ -30,9 +29,6 @@ constexpr std::size_t SignInsPerNetwork = 4;
 // New accounts from one network: a class creating theirs together fits, a script making hundreds does not.
 constexpr int NewAccountsAtOnce = 30;
 constexpr std::chrono::minutes NewAccountEvery{2};
-
-// The bits of an IPv6 address that one subscriber is given, and can change the rest of at will.
-constexpr std::size_t Ipv6NetworkBytes = 8;
 
 // A member has the same type in every message that carries it.
 constexpr auto TextMembers =
@@ -60,22 +56,10 @@ Answer AnswerFor(const std::exception_ptr& error) {
     }
 }
 
-// What the limits count a client by: its IPv4 address, or the network part of its IPv6 address.
-std::string NetworkOf(std::string_view client) {
-    std::array<unsigned char, sizeof(in6_addr)> address{};
-    std::string text(client);
-    if (inet_pton(AF_INET6, text.c_str(), address.data()) != 1)
-        return text;
-    std::fill(address.begin() + Ipv6NetworkBytes, address.end(), 0);
-    std::array<char, INET6_ADDRSTRLEN> network{};
-    inet_ntop(AF_INET6, address.data(), network.data(), network.size());
-    return network.data();
-}
-
 template <typename Method>
 void SignInOn(FairWorkerPool& workers, Method& method, JsonRecord body, std::string_view client,
               const Api::Respond& respond) {
-    std::string sender = NetworkOf(client);
+    std::string sender = Address::ClientKey(client);
     const bool accepted = workers.TryPost(sender, [&method, body = std::move(body), sender, respond] {
         try {
             respond(method.SignIn(body, sender));

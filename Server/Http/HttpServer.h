@@ -12,14 +12,18 @@
 namespace Tavrin::Server {
 
 // Accepts connections and spreads them over a few network threads, each of which runs its own connections from start
-// to end. No connection ever blocks its thread, so one that stalls costs only its socket. One address can hold only so
-// many sockets, and when descriptors run short the connection that has been idle longest makes room for the next.
+// to end. No connection ever blocks its thread, so one that stalls costs only its socket and what it has sent. One
+// client can hold only so many sockets; when descriptors run short, the connections that make the least progress make
+// room for the next, and bodies that wait for their last bytes share one budget of memory.
 class HttpServer {
 public:
+    // Enough for a household or an office behind one address, too few to run the server out of descriptors.
+    static constexpr std::size_t DefaultConnectionsPerAddress = 256;
+
     struct Settings {
         // "HOST:PORT", where port 0 means any free one.
         std::string address;
-        std::size_t connectionsPerAddress = 0;
+        std::size_t connectionsPerAddress = DefaultConnectionsPerAddress;
         // Addresses of proxies of ours. Their connections are not capped, and they name the client they forward for.
         std::vector<std::string> trustedProxies;
     };
@@ -39,13 +43,13 @@ private:
 
     struct Entry {
         std::shared_ptr<Connection> connection;
-        std::string address;
+        std::string client; // the key that the cap counts it by
     };
 
     void Accept();
     void Admit(Connection::Socket socket);
     void MakeRoomIfShort();
-    void CloseLongestIdle();
+    void CloseFurthestBehind(std::size_t count);
     void Forget(Connection* closed);
     void Stop();
     void EndIfDone();
@@ -61,6 +65,8 @@ private:
     std::vector<std::string> trustedProxies; // as connections write their peers' addresses
     std::unordered_map<Connection*, Entry> connections;
     std::unordered_map<std::string, std::size_t> connectionsFrom;
+    BodyBudget bodies;
+    std::chrono::steady_clock::time_point nextSweep;
 };
 
 } // namespace Tavrin::Server

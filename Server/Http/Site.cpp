@@ -16,9 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Larger files are sent as they are, straight from the disk.
-constexpr off_t MaxCompressibleBytes = off_t{16} << 20;
-constexpr std::size_t MaxCachedBytes = std::size_t{32} << 20;
+// Files up to this size are sent from memory, so that a slow download holds no descriptor besides its socket. Larger
+// ones, which the site does not have, are sent as they are, straight from the disk.
+constexpr off_t MaxInMemoryBytes = off_t{16} << 20;
+constexpr std::size_t MaxCachedBytes = std::size_t{64} << 20;
 
 struct FileType {
     std::string_view extension;
@@ -96,7 +97,8 @@ Response Site::Serve(const Request& request) {
         return Response::From(Answer::NotFound());
 
     const FileType& type = TypeOf(file);
-    const bool gzip = type.compressible && facts.st_size <= MaxCompressibleBytes && AcceptsGzip(request);
+    const bool inMemory = facts.st_size <= MaxInMemoryBytes;
+    const bool gzip = type.compressible && inMemory && AcceptsGzip(request);
     const std::string etag = fmt::format("\"{:x}-{:x}-{:x}{}\"", facts.st_size, facts.st_mtim.tv_sec,
                                          facts.st_mtim.tv_nsec, gzip ? "-gzip" : "");
     const std::string lastModified = fmt::format("{:%a, %d %b %Y %H:%M:%S} GMT", fmt::gmtime(facts.st_mtim.tv_sec));
@@ -112,12 +114,12 @@ Response Site::Serve(const Request& request) {
     }
 
     response.headers.emplace_back("Content-Type", type.contentType);
-    if (gzip) {
+    if (gzip)
         response.headers.emplace_back("Content-Encoding", "gzip");
-        response.bytes = Compress(file, etag);
-    } else {
+    if (inMemory)
+        response.bytes = Load(file, etag, gzip);
+    else
         response.file = file;
-    }
     return response;
 }
 
@@ -138,13 +140,14 @@ fs::path Site::Resolve(std::string_view urlPath) const {
     return inside ? file : fs::path();
 }
 
-std::shared_ptr<const std::string> Site::Compress(const fs::path& file, const std::string& etag) {
+// The tag names the file's version and whether it is compressed, so a file's copy under the same tag is the same bytes.
+std::shared_ptr<const std::string> Site::Load(const fs::path& file, const std::string& etag, bool gzip) {
     std::unique_lock lock(cacheMutex);
-    if (const auto cached = cache.find(file); cached != cache.end() && cached->second.etag == etag)
-        return cached->second.bytes;
+    if (const auto cached = cache.find({file, etag}); cached != cache.end())
+        return cached->second;
     lock.unlock();
 
-    auto bytes = std::make_shared<const std::string>(Gzip(ReadFile(file)));
+    auto bytes = std::make_shared<const std::string>(gzip ? Gzip(ReadFile(file)) : ReadFile(file));
 
     // A site fits many times over, so starting afresh is eviction enough: it only clears out old releases.
     lock.lock();
@@ -152,8 +155,8 @@ std::shared_ptr<const std::string> Site::Compress(const fs::path& file, const st
         cache.clear();
         cachedBytes = 0;
     }
-    cache[file] = {.etag = etag, .bytes = bytes};
-    cachedBytes += bytes->size();
+    if (cache.emplace(std::pair(file, etag), bytes).second)
+        cachedBytes += bytes->size();
     return bytes;
 }
 
