@@ -31,6 +31,9 @@ public:
     // Throws when the address cannot be listened on, or a proxy is not an address.
     explicit HttpServer(const Settings& settings);
 
+    // The port that it listens on.
+    std::uint16_t Port() const { return acceptor.local_endpoint().port(); }
+
     // Returns after SIGTERM or SIGINT, once the requests that had begun are answered. The handler is called on any of
     // the network threads.
     void Run(Handler requestHandler);

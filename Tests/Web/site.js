@@ -79,4 +79,4 @@ function report(promise) {
     });
 }
 
-module.exports = { Failure, withSite, report };
+module.exports = { Failure, findChromium, startServer, withSite, report };
