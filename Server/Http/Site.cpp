@@ -3,13 +3,16 @@
 #include "Server/Http/Gzip.h"
 #include "Server/Support/Text.h"
 
+#include <fcntl.h>
 #include <fmt/chrono.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cstring>
 
 namespace Tavrin::Server {
 namespace {
@@ -20,6 +23,7 @@ namespace fs = std::filesystem;
 // ones, which the site does not have, are sent as they are, straight from the disk.
 constexpr off_t MaxInMemoryBytes = off_t{16} << 20;
 constexpr std::size_t MaxCachedBytes = std::size_t{64} << 20;
+constexpr std::size_t ReadChunkBytes = 64 << 10;
 
 struct FileType {
     std::string_view extension;
@@ -81,10 +85,26 @@ bool HasCurrentCopy(const Request& request, const std::string& etag, const std::
     return request.ifNoneMatch == "*" || request.ifNoneMatch.find(etag) != std::string::npos;
 }
 
+// Throws where the file cannot be read whole, such as when the process is out of descriptors.
 std::string ReadFile(const fs::path& file) {
-    std::string bytes(fs::file_size(file), '\0');
-    if (!std::ifstream(file, std::ios::binary).read(bytes.data(), std::ssize(bytes)))
-        throw std::runtime_error("could not read " + file.string());
+    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw std::runtime_error("could not open " + file.string() + ": " + std::strerror(errno));
+    std::string bytes;
+    std::array<char, ReadChunkBytes> chunk;
+    for (;;) {
+        const ssize_t count = read(descriptor, chunk.data(), chunk.size());
+        if (count > 0) {
+            bytes.append(chunk.data(), static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int error = errno;
+            close(descriptor);
+            throw std::runtime_error("could not read " + file.string() + ": " + std::strerror(error));
+        }
+    }
+    close(descriptor);
     return bytes;
 }
 

@@ -3,7 +3,6 @@
 #include <fmt/core.h>
 #include <sys/resource.h>
 
-#include <filesystem>
 #include <fstream>
 #include <future>
 #include <list>
@@ -14,7 +13,6 @@ namespace Tavrin::Server {
 namespace {
 
 using Tests::HttpClient;
-using Tests::HttpReply;
 
 // Hostile hosts crowd the real program from many loopback addresses, each within its share of connections, while
 // honest players on other addresses are to be answered as usual.
@@ -54,17 +52,6 @@ protected:
         setrlimit(RLIMIT_NOFILE, &files);
     }
 
-    // Descriptors are counted for the whole process, so the server is given few of them instead of having to run out
-    // of many.
-    void LeaveRoom(rlim_t room) {
-        const auto open = std::distance(std::filesystem::directory_iterator(fmt::format("/proc/{}/fd", server.Pid())),
-                                        std::filesystem::directory_iterator());
-        rlimit few{};
-        ASSERT_EQ(prlimit(server.Pid(), RLIMIT_NOFILE, nullptr, &few), 0);
-        few.rlim_cur = static_cast<rlim_t>(open) + room;
-        ASSERT_EQ(prlimit(server.Pid(), RLIMIT_NOFILE, &few, nullptr), 0);
-    }
-
     // `count` connections, `ConnectionCap` from each host, each of which has been sent `bytes`. Connections that the
     // server cuts while they are sending stay in the list.
     std::list<HttpClient> Crowd(int count, const std::string& bytes, int receiveBuffer = 0) {
@@ -83,6 +70,7 @@ protected:
     // The status that each honest host gets for a request sent by all of them at once, or 0 where none came in time.
     std::vector<int> HonestStatuses() {
         std::vector<std::future<int>> asked;
+        asked.reserve(HonestHosts);
         for (int host = 0; host < HonestHosts; ++host) {
             asked.push_back(std::async(std::launch::async, [this, host] {
                 try {
@@ -94,6 +82,7 @@ protected:
             }));
         }
         std::vector<int> statuses;
+        statuses.reserve(HonestHosts);
         for (std::future<int>& status : asked)
             statuses.push_back(status.get());
         return statuses;
@@ -113,7 +102,7 @@ protected:
 
 // Each byte of a head no longer makes a connection look busy: the oldest unfinished heads go first, whatever they hold.
 TEST_F(CrowdedServer, OneByteHeadsFromManyHostsGiveWayToHonestRequests) {
-    LeaveRoom(Room);
+    ASSERT_TRUE(server.LeaveDescriptors(Room));
     std::list<HttpClient> crowd = Crowd(2 * static_cast<int>(Room), "P");
 
     EXPECT_EQ(HonestStatuses(), AllAnswered());
@@ -128,7 +117,7 @@ TEST_F(CrowdedServer, ReadersThatTakeALargeFileTooSlowlyGiveWayToHonestRequests)
     std::mt19937 random(7);
     std::generate(file.begin(), file.end(), [&] { return static_cast<char>(random()); });
     server.Folder().Write("site/large.png", file);
-    LeaveRoom(Room);
+    ASSERT_TRUE(server.LeaveDescriptors(Room));
 
     std::list<HttpClient> readers = Crowd(static_cast<int>(Room) + 2 * ConnectionCap,
                                           "GET /large.png HTTP/1.1\r\nHost: localhost\r\n\r\n", SlowReaderBuffer);
