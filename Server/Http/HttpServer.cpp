@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -105,13 +106,36 @@ void HttpServer::Accept() {
         if (error) {
             Log("could not accept a connection: " + error.message());
             CloseFurthestBehind(SweepRoom);
-            timer.expires_after(AcceptRetryPause);
-            timer.async_wait([this](error_code) { Accept(); });
-            return;
+            return PauseAccepting(AcceptRetryPause);
         }
         Admit(std::move(socket));
-        Accept();
+        AcceptWhenRoom();
     });
+}
+
+// The descriptors kept from clients stay free: while connections fill the rest, new ones wait to be accepted until
+// those that make the least progress have made room.
+void HttpServer::AcceptWhenRoom() {
+    const std::size_t room = ClientRoom();
+    if (connections.size() < room)
+        return Accept();
+    CloseFurthestBehind(connections.size() - room + SweepRoom);
+    PauseAccepting(SweepPause);
+}
+
+void HttpServer::PauseAccepting(std::chrono::milliseconds pause) {
+    timer.expires_after(pause);
+    timer.async_wait([this](error_code) {
+        if (acceptor.is_open())
+            AcceptWhenRoom();
+    });
+}
+
+std::size_t HttpServer::ClientRoom() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<std::size_t>::max();
+    return files.rlim_cur - std::min(files.rlim_cur, ReservedDescriptors);
 }
 
 // A client over its share is hung up on before it costs more than the accepting.
@@ -127,25 +151,12 @@ void HttpServer::Admit(Connection::Socket socket) {
     if (held >= connectionsPerAddress && !from.forwards)
         return;
 
-    MakeRoomIfShort();
     ++held;
     const auto connection =
         Connection::Open(std::move(socket), std::move(from), handler, bodies, [this](Connection* closed) {
             asio::post(*contexts.front(), [this, closed] { Forget(closed); });
         });
     connections.emplace(connection.get(), Entry{connection, std::move(client)});
-}
-
-void HttpServer::MakeRoomIfShort() {
-    rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
-        return;
-    const std::size_t room = files.rlim_cur - std::min(files.rlim_cur, ReservedDescriptors);
-    const auto now = std::chrono::steady_clock::now();
-    if (connections.size() < room || now < nextSweep)
-        return;
-    nextSweep = now + SweepPause;
-    CloseFurthestBehind(connections.size() - room + SweepRoom);
 }
 
 // Those that began to wait for a head longest ago, or have fallen furthest below the least rate of a body or an

@@ -51,8 +51,11 @@ private:
 
     void Accept();
     void Admit(Connection::Socket socket);
-    void MakeRoomIfShort();
+    void AcceptWhenRoom();
+    void PauseAccepting(std::chrono::milliseconds pause);
     void CloseFurthestBehind(std::size_t count);
+    // How many connections clients may hold: the limit of open files, less those kept for the server's own use.
+    static std::size_t ClientRoom();
     void Forget(Connection* closed);
     void Stop();
     void EndIfDone();
@@ -69,7 +72,6 @@ private:
     std::unordered_map<Connection*, Entry> connections;
     std::unordered_map<std::string, std::size_t> connectionsFrom;
     BodyBudget bodies;
-    std::chrono::steady_clock::time_point nextSweep;
 };
 
 } // namespace Tavrin::Server

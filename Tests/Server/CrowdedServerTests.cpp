@@ -25,8 +25,10 @@ constexpr int FirstCrowdingHost = 10;
 // Long enough for a loaded machine, short of the server's own 15 seconds for a request's head or body.
 constexpr std::chrono::seconds Patience{10};
 
-// Descriptors that the server is left for clients beyond what it holds at the start.
+// Descriptors that the server is left beyond what it holds at the start. It keeps some of them from clients, so this
+// many connections are more than it lets them hold; a download of a file used to take two.
 constexpr rlim_t Room = 300;
+constexpr rlim_t ReadersRoom = 2 * Room;
 
 // A site file far larger than what the kernel buffers of a client that does not read would take.
 constexpr std::size_t LargeFileBytes = std::size_t{8} << 20;
@@ -67,15 +69,17 @@ protected:
         return crowd;
     }
 
-    // The status that each honest host gets for a request sent by all of them at once, or 0 where none came in time.
-    std::vector<int> HonestStatuses() {
+    // The status that each honest host gets for `request`, sent by all of them at once, or 0 where none came in time.
+    std::vector<int> HonestStatuses(const std::string& request = HttpClient::PostRequest("/api/leaderboard.php",
+                                                                                         "{}")) {
         std::vector<std::future<int>> asked;
         asked.reserve(HonestHosts);
         for (int host = 0; host < HonestHosts; ++host) {
-            asked.push_back(std::async(std::launch::async, [this, host] {
+            asked.push_back(std::async(std::launch::async, [this, host, &request] {
                 try {
                     HttpClient client(server.Port(), HttpClient::Loopback(FirstHonestHost + host), Patience);
-                    return client.Post("/api/leaderboard.php", "{}").status;
+                    client.Send(request);
+                    return client.Receive().status;
                 } catch (const HttpClient::Failure&) {
                     return 0;
                 }
@@ -117,12 +121,15 @@ TEST_F(CrowdedServer, ReadersThatTakeALargeFileTooSlowlyGiveWayToHonestRequests)
     std::mt19937 random(7);
     std::generate(file.begin(), file.end(), [&] { return static_cast<char>(random()); });
     server.Folder().Write("site/large.png", file);
-    ASSERT_TRUE(server.LeaveDescriptors(Room));
+    server.Folder().Write("site/index.html", "<!doctype html>");
+    ASSERT_TRUE(server.LeaveDescriptors(ReadersRoom));
 
-    std::list<HttpClient> readers = Crowd(static_cast<int>(Room) + 2 * ConnectionCap,
-                                          "GET /large.png HTTP/1.1\r\nHost: localhost\r\n\r\n", SlowReaderBuffer);
+    std::list<HttpClient> readers =
+        Crowd(static_cast<int>(ReadersRoom), "GET /large.png HTTP/1.1\r\nHost: localhost\r\n\r\n", SlowReaderBuffer);
 
     EXPECT_EQ(HonestStatuses(), AllAnswered());
+    // The first player to ask for a file needs a descriptor to read it with, which clients never take.
+    EXPECT_EQ(HonestStatuses("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n"), AllAnswered());
 }
 
 // Bodies that wait for their last bytes share one budget of memory: past it a new one is refused, and the ones that
