@@ -26,7 +26,7 @@ constexpr int FirstCrowdingHost = 10;
 constexpr std::chrono::seconds Patience{10};
 
 // Descriptors that the server is left beyond what it holds at the start. It keeps some of them from clients, so this
-// many connections are more than it lets them hold; a download of a file used to take two.
+// many connections are more than it lets them hold, and a download that also held its file would need two.
 constexpr rlim_t Room = 300;
 constexpr rlim_t ReadersRoom = 2 * Room;
 
@@ -104,7 +104,8 @@ protected:
     std::vector<int> AllAnswered() const { return std::vector<int>(HonestHosts, 200); }
 };
 
-// Each byte of a head no longer makes a connection look busy: the oldest unfinished heads go first, whatever they hold.
+// The bytes of a head that has not ended do not make a connection look busy: the oldest unfinished heads go first,
+// whatever they hold.
 TEST_F(CrowdedServer, OneByteHeadsFromManyHostsGiveWayToHonestRequests) {
     ASSERT_TRUE(server.LeaveDescriptors(Room));
     std::list<HttpClient> crowd = Crowd(2 * static_cast<int>(Room), "P");
