@@ -38,8 +38,9 @@ constexpr int SlowReaderBuffer = 4096;
 constexpr std::size_t LargestBody = 128 << 10;
 constexpr int StalledBodies = 3000;
 // The bodies that wait for their last bytes share tens of megabytes; what each connection costs besides is a few
-// kilobytes. A server that kept every stalled body would grow by StalledBodies × LargestBody, over 380 MB.
-constexpr std::size_t MemoryCeiling = std::size_t{128} << 20;
+// kilobytes, twice that under the address sanitizer. A server that kept every stalled body would grow by
+// StalledBodies × LargestBody, over 380 MB.
+constexpr std::size_t MemoryCeiling = std::size_t{192} << 20;
 // Longer than the server lets a body stall before it counts as behind.
 constexpr std::chrono::milliseconds StallFallsBehind{1500};
 
