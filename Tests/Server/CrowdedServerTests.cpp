@@ -2,7 +2,9 @@
 
 #include <fmt/core.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 
+#include <algorithm>
 #include <fstream>
 #include <future>
 #include <list>
@@ -43,6 +45,8 @@ constexpr int StalledBodies = 3000;
 constexpr std::size_t MemoryCeiling = std::size_t{192} << 20;
 // Longer than the server lets a body stall before it counts as behind.
 constexpr std::chrono::milliseconds StallFallsBehind{1500};
+// Between the parts of an honest request, long enough for the server to be waiting for the rest.
+constexpr std::chrono::milliseconds SlowNetworkPause{50};
 
 class CrowdedServer : public ProgramTest {
 protected:
@@ -71,15 +75,20 @@ protected:
     }
 
     // The status that each honest host gets for `request`, sent by all of them at once, or 0 where none came in time.
-    std::vector<int> HonestStatuses(const std::string& request = HttpClient::PostRequest("/api/leaderboard.php",
-                                                                                         "{}")) {
+    // Where there is a `rest`, the server gets it a moment after the request, as from a phone on a slow network.
+    std::vector<int> HonestStatuses(const std::string& request = HttpClient::PostRequest("/api/leaderboard.php", "{}"),
+                                    const std::string& rest = "") {
         std::vector<std::future<int>> asked;
         asked.reserve(HonestHosts);
         for (int host = 0; host < HonestHosts; ++host) {
-            asked.push_back(std::async(std::launch::async, [this, host, &request] {
+            asked.push_back(std::async(std::launch::async, [this, host, &request, &rest] {
                 try {
                     HttpClient client(server.Port(), HttpClient::Loopback(FirstHonestHost + host), Patience);
                     client.Send(request);
+                    if (!rest.empty()) {
+                        std::this_thread::sleep_for(SlowNetworkPause);
+                        client.Send(rest);
+                    }
                     return client.Receive().status;
                 } catch (const HttpClient::Failure&) {
                     return 0;
@@ -91,6 +100,21 @@ protected:
         for (std::future<int>& status : asked)
             statuses.push_back(status.get());
         return statuses;
+    }
+
+    // How many of `clients` the server has hung up on without a word, waiting until there are `wanted` or the patience
+    // runs out.
+    static int CutWithoutAnAnswer(const std::list<HttpClient>& clients, int wanted) {
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        int cut = 0;
+        while (cut < wanted && std::chrono::steady_clock::now() < deadline) {
+            cut = static_cast<int>(std::count_if(clients.begin(), clients.end(), [](const HttpClient& client) {
+                char byte = 0;
+                return recv(client.Descriptor(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+            }));
+            std::this_thread::sleep_for(SlowNetworkPause);
+        }
+        return cut;
     }
 
     std::size_t ResidentBytes() const {
@@ -147,6 +171,11 @@ TEST_F(CrowdedServer, StalledBodiesFromManyHostsStayWithinTheMemoryBudget) {
     std::this_thread::sleep_for(StallFallsBehind);
 
     EXPECT_EQ(HonestStatuses(), AllAnswered());
+    // Honest bodies that have to wait for their last bytes too take the place of those that have stalled: one of those
+    // makes room for all of them.
+    const std::string save = HttpClient::PostRequest("/api/leaderboard.php", "{}");
+    EXPECT_EQ(HonestStatuses(save.substr(0, save.size() - 1), "}"), AllAnswered());
+    EXPECT_GE(CutWithoutAnAnswer(stalled, 1), 1) << "no stalled body made way";
     const std::size_t grown = ResidentBytes() - std::min(before, ResidentBytes());
     EXPECT_LT(grown, MemoryCeiling) << "from " << before;
 }
