@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Server/Http/HttpServer.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,8 +15,7 @@ struct Options {
     std::string site = DefaultSite().string();
     std::string googleClientId;
     std::string googleKeys = "https://www.googleapis.com/oauth2/v3/certs";
-    // Enough for a household or an office behind one address, too few to run the server out of descriptors.
-    std::size_t connectionsPerAddress = 256;
+    std::size_t connectionsPerAddress = HttpServer::DefaultConnectionsPerAddress;
     std::vector<std::string> trustedProxies;
     // Sites other than the server's own whose pages may call it, such as "https://arena.example".
     std::vector<std::string> allowedOrigins;

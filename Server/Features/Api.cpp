@@ -7,9 +7,8 @@
 #include "Server/Features/Matches.h"
 #include "Server/Features/RequestLimits.h"
 #include "Server/Features/Sessions.h"
+#include "Server/Support/Address.h"
 #include "Server/Support/Log.h"
-
-#include <arpa/inet.h>
 
 #include <algorithm>
 #include <future>
@@ -35,9 +34,6 @@ constexpr std::size_t SignInsPerAccount = 2;
 constexpr int NewAccountsAtOnce = 30;
 constexpr std::chrono::minutes NewAccountEvery{2};
 
-// The bits of an IPv6 address that one subscriber is given, and can change the rest of at will.
-constexpr std::size_t Ipv6NetworkBytes = 8;
-
 // A member has the same type in every message that carries it.
 constexpr auto TextMembers =
     std::to_array<std::string_view>({"idToken", "email", "password", "session", "profile", "deck", "matchToken",
@@ -62,18 +58,6 @@ Answer AnswerFor(const std::exception_ptr& error) {
         Log(std::string("request failed: ") + fault.what());
         return Answer::Fault();
     }
-}
-
-// What the limits count a client by: its IPv4 address, or the network part of its IPv6 address.
-std::string NetworkOf(std::string_view client) {
-    std::array<unsigned char, sizeof(in6_addr)> address{};
-    std::string text(client);
-    if (inet_pton(AF_INET6, text.c_str(), address.data()) != 1)
-        return text;
-    std::fill(address.begin() + Ipv6NetworkBytes, address.end(), 0);
-    std::array<char, INET6_ADDRSTRLEN> network{};
-    inet_ntop(AF_INET6, address.data(), network.data(), network.size());
-    return network.data();
 }
 
 template <typename Method>
@@ -165,7 +149,7 @@ Answer Api::Handle(std::string_view path, std::string_view body, std::string_vie
 
 void Api::Dispatch(std::string_view endpoint, JsonRecord body, std::string_view client, const Respond& respond) {
     if (endpoint == EmailEndpoint) {
-        std::string sender = NetworkOf(client);
+        std::string sender = Address::ClientKey(client);
         const std::string account = EmailSignIn::AccountOf(body);
         if (std::optional<Answer> refusal = emailSignIn.Screen(account, sender))
             return respond(*std::move(refusal));
@@ -175,7 +159,7 @@ void Api::Dispatch(std::string_view endpoint, JsonRecord body, std::string_view 
     // share counted by that name, forged tokens could hold the owner's places. A verification takes little of the
     // worker's time, and the address's share and the sessions' limit bound a flood of real tokens.
     if (endpoint == GoogleEndpoint)
-        return SignInOn(googleWorker, googleSignIn, std::move(body), NetworkOf(client), "", respond);
+        return SignInOn(googleWorker, googleSignIn, std::move(body), Address::ClientKey(client), "", respond);
 
     const auto route = std::find_if(routes.begin(), routes.end(), [&](const Route& candidate) {
         return candidate.endpoint == endpoint && (candidate.action.empty() || candidate.action == body.Text("action"));

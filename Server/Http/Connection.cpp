@@ -1,8 +1,10 @@
 #include "Server/Http/Connection.h"
 
+#include "Server/Http/Framing.h"
 #include "Server/Support/Log.h"
 
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/basic_stream.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
@@ -24,58 +26,30 @@ using SteadyClock = Connection::SteadyClock;
 constexpr std::uint32_t MaxHeadBytes = 16 << 10;
 constexpr std::uint64_t MaxBodyBytes = 128 << 10;
 constexpr std::size_t MaxLoggedBytes = 120;
-constexpr std::size_t DrainChunkBytes = 16 << 10;
 constexpr std::size_t HeadChunkBytes = 4 << 10;
+// What is thrown away after a refusal is read in small pieces, as thousands of connections may be doing it at once.
+constexpr std::size_t DrainChunkBytes = HeadChunkBytes;
 
 // For a request's head, for its body, and for each step of a response. Trickling a request does not extend it.
 constexpr std::chrono::seconds Patience{15};
 constexpr std::chrono::seconds DrainPatience{2};
 
 constexpr std::string_view GoAhead = "HTTP/1.1 100 Continue\r\n\r\n";
-constexpr std::string_view LineEnd = "\r\n";
 constexpr std::string_view HeadEnd = "\r\n\r\n";
-constexpr unsigned FirstVersionWithHost = 11;
 constexpr std::string_view ForwardedFor = "X-Forwarded-For";
 
-// Continuing a header on a line that begins with a blank was given up because proxies and servers read it differently,
-// and a request that two of them read differently can smuggle another past the first.
-bool HasFoldedLine(std::string_view received) {
-    const std::string_view head = received.substr(0, received.find(HeadEnd));
-    for (std::size_t end = head.find(LineEnd); end != std::string_view::npos; end = head.find(LineEnd, end + 1)) {
-        const std::size_t next = end + LineEnd.size();
-        if (next < head.size() && (head[next] == ' ' || head[next] == '\t'))
-            return true;
-    }
-    return false;
+Framing::Head FramingOf(const http::request_header<>& head) {
+    Framing::Head framing{.version = head.version(), .hosts = head.count(http::field::host)};
+    for (auto [field, end] = head.equal_range(http::field::transfer_encoding); field != end; ++field)
+        framing.transferCodings.push_back(field->value());
+    return framing;
 }
 
-// The same goes for a body in a coding that we would not undo, and for a request that does not say which site it is
-// for. Nothing where the head frames the request as we read it.
-std::optional<Answer> FramingRefusal(const http::request_header<>& head, bool folded) {
-    const auto codings = head.equal_range(http::field::transfer_encoding);
-    if (codings.first != codings.second &&
-        (std::next(codings.first) != codings.second || !beast::iequals(codings.first->value(), "chunked")))
-        return Answer::Refusal(Status::NotImplemented, "only the chunked transfer coding is understood");
-    if (folded)
-        return Answer::Refusal(Status::BadRequest, "a header line may not be continued on the next");
-    if (head.version() >= FirstVersionWithHost && head.count(http::field::host) != 1)
-        return Answer::Refusal(Status::BadRequest, "the request needs one Host header");
-    return std::nullopt;
-}
-
-// The last address that the proxy added, where it is one.
-std::optional<std::string> LastForwardedHop(const http::request_header<>& head) {
-    std::string_view hops;
+std::vector<std::string_view> ForwardedHops(const http::request_header<>& head) {
+    std::vector<std::string_view> hops;
     for (auto [field, end] = head.equal_range(ForwardedFor); field != end; ++field)
-        hops = field->value();
-    std::string_view hop = hops.substr(hops.rfind(',') + 1);
-    hop.remove_prefix(std::min(hop.find_first_not_of(" \t"), hop.size()));
-    hop = hop.substr(0, hop.find_last_not_of(" \t") + 1);
-    error_code error;
-    const asio::ip::address address = asio::ip::make_address(hop, error);
-    if (error)
-        return std::nullopt;
-    return Connection::AddressText(address);
+        hops.push_back(field->value());
+    return hops;
 }
 
 // A response on its way out, with everything that must outlive the writing.
@@ -103,16 +77,21 @@ std::optional<Answer> RefusalFor(error_code error) {
 
 class BeastConnection final : public Connection, public std::enable_shared_from_this<BeastConnection> {
 public:
-    BeastConnection(Socket socket, Peer peer, const Handler& handler, std::function<void(Connection*)> onClosed)
-        : stream(std::move(socket)), peer(std::move(peer)), handler(handler), onClosed(std::move(onClosed)) {}
+    BeastConnection(Socket socket, Peer peer, const Handler& handler, BodyBudget& bodies,
+                    std::function<void(Connection*)> onClosed)
+        : stream(std::move(socket)), peer(std::move(peer)), handler(handler), bodies(bodies),
+          onClosed(std::move(onClosed)) {}
 
     // The whole head is read before it is parsed, so that its lines can be seen as they were sent.
     void ReadHead() {
         parser.emplace();
         parser->header_limit(MaxHeadBytes);
         parser->body_limit(MaxBodyBytes);
-        if (buffer.size() == 0)
-            idleSince = SteadyClock::now().time_since_epoch().count();
+        // What a large body needed is not kept for a connection that may now wait long.
+        if (buffer.size() == 0 && buffer.capacity() > HeadChunkBytes)
+            buffer.shrink_to_fit();
+        pace.Wait(SteadyClock::now());
+        awaitingHead = true;
         stream.expires_after(Patience);
         searched = 0;
         ReadUntilHeadEnds();
@@ -126,13 +105,12 @@ public:
         });
     }
 
-    SteadyClock::time_point IdleSince() const override { return SteadyClock::time_point(Ticks(idleSince)); }
+    SteadyClock::time_point PaidUntil() const override { return pace.PaidUntil(); }
 
-    void CloseIfIdle() override {
-        idleSince = Busy;
+    void CloseIfBehind() override {
         asio::dispatch(stream.get_executor(), [self = shared_from_this()] {
-            if (self->IsIdle())
-                self->stream.cancel();
+            if (self->pace.IsBehind(SteadyClock::now()) && !self->HasJustBeenSentAHead())
+                self->Drop();
         });
     }
 
@@ -160,6 +138,18 @@ private:
         return !parser->got_some() && buffer.size() == 0 && stream.socket().available(ignored) == 0;
     }
 
+    // A request that has reached the socket but not yet the buffer is making progress, however long the wait before it.
+    bool HasJustBeenSentAHead() {
+        error_code ignored;
+        return awaitingHead && buffer.size() == 0 && stream.socket().available(ignored) > 0;
+    }
+
+    // Whatever it was doing ends in an error, which closes it.
+    void Drop() {
+        dropped = true;
+        stream.cancel();
+    }
+
     // A head that goes on past the limit is left for the parser to refuse, as is one cut short.
     void ReadUntilHeadEnds() {
         const std::string_view received(static_cast<const char*>(buffer.data().data()), buffer.size());
@@ -168,6 +158,10 @@ private:
         searched = received.size() - std::min(received.size(), HeadEnd.size() - 1);
         stream.async_read_some(buffer.prepare(HeadChunkBytes),
                                [self = shared_from_this()](error_code error, std::size_t count) {
+                                   // The wait for a head starts over once, when its first bytes arrive, so that a
+                                   // request on a connection that has long been idle is not taken for a stalled one.
+                                   if (self->buffer.size() == 0 && count > 0)
+                                       self->pace.Wait(SteadyClock::now());
                                    self->buffer.commit(count);
                                    if (error)
                                        return self->ParseHead(error);
@@ -176,39 +170,86 @@ private:
     }
 
     void ParseHead(error_code error) {
-        idleSince = Busy;
-        if (error && buffer.size() == 0)
-            return Close();
+        awaitingHead = false;
+        pace.Owe();
+        if (error)
+            return RefuseCutShort();
         const auto received = static_cast<const char*>(buffer.data().data());
-        folded = HasFoldedLine({received, buffer.size()});
+        folded = Framing::HasFoldedLine({received, buffer.size()});
         http::async_read_header(stream, buffer, *parser, Then(&BeastConnection::OnHead));
+    }
+
+    // The client has gone quiet or away in the middle of a head, so what has arrived is all there will be: it gets an
+    // answer only where that much is already wrong.
+    void RefuseCutShort() {
+        if (buffer.size() == 0 || dropped)
+            return Close();
+        error_code wrong;
+        parser->put(buffer.data(), wrong);
+        std::optional<Answer> refusal = wrong == http::error::need_more ? std::nullopt : RefusalFor(wrong);
+        if (!refusal)
+            return Close();
+        started = SteadyClock::now();
+        keepAlive = false;
+        Send(Response::From(*std::move(refusal)));
     }
 
     void OnHead(error_code error) {
         started = SteadyClock::now();
         if (!error) {
-            if (std::optional<Answer> refusal = FramingRefusal(parser->get(), folded)) {
+            if (std::optional<Answer> refusal = Framing::Refusal(FramingOf(parser->get()), folded)) {
                 keepAlive = false;
                 return Send(Response::From(*std::move(refusal)));
             }
         }
         if (error || parser->is_done())
             return OnRequest(error);
+        // What follows the head is the body, which is not read when it cannot be kept.
+        if (!TakeBodyShare()) {
+            keepAlive = false;
+            return Send(Response::From(Answer::Busy()));
+        }
 
         stream.expires_after(Patience);
+        pace.Expect(started);
         if (beast::iequals(parser->get()[http::field::expect], "100-continue"))
             asio::async_write(stream, asio::buffer(GoAhead), Then(&BeastConnection::ReadBody));
         else
             ReadBody({});
     }
 
+    // A body that has arrived with its head waits for nothing. A chunked one may grow to the limit.
+    bool TakeBodyShare() {
+        const boost::optional<std::uint64_t> length = parser->content_length();
+        if (length && buffer.size() >= *length)
+            return true;
+        const auto drop = [weak = weak_from_this(), executor = stream.get_executor()] {
+            asio::post(executor, [weak] {
+                if (const auto self = weak.lock(); self && self->bodyShare)
+                    self->Drop();
+            });
+        };
+        bodyShare = bodies.Take(static_cast<std::size_t>(length.value_or(MaxBodyBytes)), pace, drop, started);
+        return bodyShare.has_value();
+    }
+
     void ReadBody(error_code error) {
         if (error)
             return Close();
-        http::async_read(stream, buffer, *parser, Then(&BeastConnection::OnRequest));
+        http::async_read_some(
+            stream, buffer, *parser,
+            [self = shared_from_this()](error_code error, std::size_t count) { self->OnBodyPart(error, count); });
+    }
+
+    void OnBodyPart(error_code error, std::size_t count) {
+        pace.Moved(count, SteadyClock::now());
+        if (error || parser->is_done())
+            return OnRequest(error);
+        ReadBody({});
     }
 
     void OnRequest(error_code error) {
+        bodyShare.reset();
         keepAlive = !error && parser->get().keep_alive();
         if (!error)
             return Handle();
@@ -230,6 +271,7 @@ private:
                         .origin = std::string(message[http::field::origin]),
                         .contentType = std::string(message[http::field::content_type])};
         handling = true;
+        pace.Owe();
         // Other threads hold the connection weakly, so that it is always destroyed on its own.
         handler(std::move(request), [weak = weak_from_this(), executor = stream.get_executor()](Response response) {
             asio::dispatch(executor, [weak, response = std::move(response)] {
@@ -271,9 +313,10 @@ private:
             message.set(name, value);
         message.set("X-Content-Type-Options", "nosniff");
         message.keep_alive(keepAlive);
-        if (response.status != Status::NotModified)
+        if (response.status != Status::NotModified && response.status != Status::NoContent)
             message.content_length(message.body().size());
         outgoing->serializer.split(parser->get().method() == http::verb::head);
+        pace.Expect(SteadyClock::now());
         WriteSome(outgoing);
     }
 
@@ -281,8 +324,9 @@ private:
     void WriteSome(const std::shared_ptr<Outgoing<Body>>& outgoing) {
         stream.expires_after(Patience);
         http::async_write_some(stream, outgoing->serializer,
-                               [self = shared_from_this(), outgoing](error_code error, std::size_t) {
+                               [self = shared_from_this(), outgoing](error_code error, std::size_t count) {
                                    auto& serializer = outgoing->serializer;
+                                   self->pace.Moved(count, SteadyClock::now());
                                    if (error)
                                        self->Close();
                                    else if (serializer.is_done() || (serializer.split() && serializer.is_header_done()))
@@ -300,6 +344,7 @@ private:
         stream.socket().shutdown(Socket::shutdown_send, ignored);
         stream.expires_after(DrainPatience);
         buffer.clear();
+        pace.Wait(SteadyClock::now());
         Drain({});
     }
 
@@ -311,6 +356,7 @@ private:
     }
 
     void Close() {
+        bodyShare.reset();
         stream.close();
         onClosed(this);
     }
@@ -318,7 +364,7 @@ private:
     // A forwarding header is believed only from a proxy of ours, which writes the address that it saw last.
     std::string Client() const {
         if (peer.forwards)
-            return LastForwardedHop(parser->get()).value_or(peer.address);
+            return Framing::LastForwardedHop(ForwardedHops(parser->get())).value_or(peer.address);
         return peer.address;
     }
 
@@ -334,12 +380,10 @@ private:
                         Path().substr(0, MaxLoggedBytes), static_cast<int>(status), took.count()));
     }
 
-    using Ticks = SteadyClock::duration;
-    static constexpr Ticks::rep Busy = Ticks::max().count();
-
     beast::basic_stream<asio::ip::tcp, Socket::executor_type> stream;
     const Peer peer;
     const Handler& handler;
+    BodyBudget& bodies;
     std::function<void(Connection*)> onClosed;
 
     beast::flat_buffer buffer{MaxHeadBytes + MaxBodyBytes};
@@ -349,18 +393,21 @@ private:
     bool handling = false;
     bool finishing = false;
     bool folded = false;
+    bool awaitingHead = false;
+    bool dropped = false;
     std::size_t searched = 0; // how far the buffer is known to hold no end of a head
-    std::atomic<Ticks::rep> idleSince = Busy;
+    Pace pace;
+    std::optional<BodyBudget::Share> bodyShare; // while a body waits for its last bytes; goes before the pace
 };
 
 } // namespace
 
-std::shared_ptr<Connection> Connection::Open(Socket socket, Peer peer, const Handler& handler,
+std::shared_ptr<Connection> Connection::Open(Socket socket, Peer peer, const Handler& handler, BodyBudget& bodies,
                                              std::function<void(Connection*)> onClosed) {
     error_code ignored;
     socket.set_option(asio::ip::tcp::no_delay(true), ignored);
     auto connection =
-        std::make_shared<BeastConnection>(std::move(socket), std::move(peer), handler, std::move(onClosed));
+        std::make_shared<BeastConnection>(std::move(socket), std::move(peer), handler, bodies, std::move(onClosed));
     connection->ReadHead();
     return connection;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Server/Http/BodyBudget.h"
 #include "Server/Http/Messages.h"
 
 #include <boost/asio/io_context.hpp>
@@ -10,8 +11,9 @@
 namespace Tavrin::Server {
 
 // One client's socket, as the server sees it: requests are read, handled and answered one at a time until either side
-// closes it or the client stalls. Lives on one network thread, but may be told from any thread to finish or give up. An
-// interface, so that only one file compiles Beast.
+// closes it or the client stalls. Lives on one network thread, but may be told from any thread to finish, to give up or
+// to make room. Bodies that have to wait for their last bytes take their memory from the budget that all connections
+// share. An interface, so that only one file compiles Beast.
 class Connection {
 public:
     using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, boost::asio::io_context::executor_type>;
@@ -24,8 +26,9 @@ public:
         bool forwards = false;
     };
 
-    // The caller keeps the connection alive until `onClosed` is called, which is never before this returns.
-    static std::shared_ptr<Connection> Open(Socket socket, Peer peer, const Handler& handler,
+    // The caller keeps the connection alive until `onClosed` is called, which is never before this returns, and keeps
+    // the budget until every connection is closed.
+    static std::shared_ptr<Connection> Open(Socket socket, Peer peer, const Handler& handler, BodyBudget& bodies,
                                             std::function<void(Connection*)> onClosed);
 
     // IPv4 clients of a socket that listens on IPv6 are written as IPv4.
@@ -39,12 +42,13 @@ public:
     // Stops waiting for the client. A request that is being handled still gets its answer.
     virtual void GiveUp() = 0;
 
-    // Since when it has waited for a request with nothing received, or the end of time while it is busy. May be read
-    // from any thread.
-    virtual SteadyClock::time_point IdleSince() const = 0;
+    // The moment up to which the client's progress has paid for its socket (see `Pace`): when it began to wait for a
+    // request's head, or how far a body or an answer has kept to the least rate; the end of time while the server owes
+    // it an answer. May be read from any thread.
+    virtual SteadyClock::time_point PaidUntil() const = 0;
 
-    // Makes room for another client: closes if nothing has arrived since it went idle, otherwise carries on.
-    virtual void CloseIfIdle() = 0;
+    // Makes room for another client: closes if it is still behind when its thread gets to it, otherwise carries on.
+    virtual void CloseIfBehind() = 0;
 };
 
 } // namespace Tavrin::Server

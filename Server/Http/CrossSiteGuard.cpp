@@ -85,6 +85,14 @@ std::optional<Answer> CrossSiteGuard::Refusal(const Request& request) const {
     return std::nullopt;
 }
 
+std::optional<std::string> CrossSiteGuard::NamedOrigin(const Request& request) const {
+    const std::string_view origin = TrimBlanks(request.origin);
+    if (origin.empty() ||
+        std::find(allowedOrigins.begin(), allowedOrigins.end(), Lower(origin)) == allowedOrigins.end())
+        return std::nullopt;
+    return std::string(origin);
+}
+
 bool CrossSiteGuard::IsAllowed(std::string_view origin, std::string_view host) const {
     const std::string_view trimmed = TrimBlanks(origin);
     return NamesHost(trimmed, TrimBlanks(host)) ||

@@ -1,5 +1,6 @@
 #include "Server/Http/HttpServer.h"
 
+#include "Server/Support/Address.h"
 #include "Server/Support/Log.h"
 
 #include <boost/asio/post.hpp>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -26,8 +28,16 @@ constexpr std::chrono::seconds StopGrace{5};
 // Past this, the writing thread and the locks of the database are what a request waits for.
 constexpr unsigned MaxNetworkThreads = 4;
 
-// Descriptors kept from clients for the database, the site's files on their way out, downloads and the log.
+// Descriptors kept from clients for the database, the site's files on their way in, downloads and the log.
 constexpr rlim_t ReservedDescriptors = 256;
+
+// While descriptors are short, the connections are looked over at most this often, and each time enough of them are
+// closed to leave this many free, so that a flood of new ones costs one look for many.
+constexpr std::chrono::milliseconds SweepPause{10};
+constexpr std::size_t SweepRoom = 64;
+
+// Bodies waiting for their last bytes: a few hundred of the largest, or thousands of the usual.
+constexpr std::size_t BodyBudgetBytes = std::size_t{32} << 20;
 
 tcp::endpoint Resolve(asio::io_context& context, std::string_view address) {
     const std::size_t colon = address.rfind(':');
@@ -52,7 +62,8 @@ std::vector<std::unique_ptr<asio::io_context>> HttpServer::MakeContexts() {
     return made;
 }
 
-HttpServer::HttpServer(const Settings& settings) : connectionsPerAddress(settings.connectionsPerAddress) {
+HttpServer::HttpServer(const Settings& settings)
+    : connectionsPerAddress(settings.connectionsPerAddress), bodies(BodyBudgetBytes) {
     for (const std::string& proxy : settings.trustedProxies) {
         error_code error;
         const asio::ip::address address = asio::ip::make_address(proxy, error);
@@ -94,17 +105,40 @@ void HttpServer::Accept() {
             return;
         if (error) {
             Log("could not accept a connection: " + error.message());
-            CloseLongestIdle();
-            timer.expires_after(AcceptRetryPause);
-            timer.async_wait([this](error_code) { Accept(); });
-            return;
+            CloseFurthestBehind(SweepRoom);
+            return PauseAccepting(AcceptRetryPause);
         }
         Admit(std::move(socket));
-        Accept();
+        AcceptWhenRoom();
     });
 }
 
-// A client over its address's share is hung up on before it costs more than the accepting.
+// The descriptors kept from clients stay free: while connections fill the rest, new ones wait to be accepted until
+// those that make the least progress have made room.
+void HttpServer::AcceptWhenRoom() {
+    const std::size_t room = ClientRoom();
+    if (connections.size() < room)
+        return Accept();
+    CloseFurthestBehind(connections.size() - room + SweepRoom);
+    PauseAccepting(SweepPause);
+}
+
+void HttpServer::PauseAccepting(std::chrono::milliseconds pause) {
+    timer.expires_after(pause);
+    timer.async_wait([this](error_code) {
+        if (acceptor.is_open())
+            AcceptWhenRoom();
+    });
+}
+
+std::size_t HttpServer::ClientRoom() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<std::size_t>::max();
+    return files.rlim_cur - std::min(files.rlim_cur, ReservedDescriptors);
+}
+
+// A client over its share is hung up on before it costs more than the accepting.
 void HttpServer::Admit(Connection::Socket socket) {
     error_code error;
     const tcp::endpoint peer = socket.remote_endpoint(error);
@@ -112,38 +146,37 @@ void HttpServer::Admit(Connection::Socket socket) {
         return;
     Connection::Peer from{.address = Connection::AddressText(peer.address())};
     from.forwards = std::find(trustedProxies.begin(), trustedProxies.end(), from.address) != trustedProxies.end();
-    std::size_t& held = connectionsFrom[from.address];
+    std::string client = Address::ClientKey(from.address);
+    std::size_t& held = connectionsFrom[client];
     if (held >= connectionsPerAddress && !from.forwards)
         return;
 
-    MakeRoomIfShort();
     ++held;
-    std::string address = from.address;
-    const auto connection = Connection::Open(std::move(socket), std::move(from), handler, [this](Connection* closed) {
-        asio::post(*contexts.front(), [this, closed] { Forget(closed); });
-    });
-    connections.emplace(connection.get(), Entry{connection, std::move(address)});
+    const auto connection =
+        Connection::Open(std::move(socket), std::move(from), handler, bodies, [this](Connection* closed) {
+            asio::post(*contexts.front(), [this, closed] { Forget(closed); });
+        });
+    connections.emplace(connection.get(), Entry{connection, std::move(client)});
 }
 
-void HttpServer::MakeRoomIfShort() {
-    rlimit files{};
-    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY &&
-        connections.size() + ReservedDescriptors >= files.rlim_cur)
-        CloseLongestIdle();
-}
-
-void HttpServer::CloseLongestIdle() {
-    const auto longest = std::min_element(connections.begin(), connections.end(), [](const auto& a, const auto& b) {
-        return a.second.connection->IdleSince() < b.second.connection->IdleSince();
-    });
-    if (longest != connections.end() &&
-        longest->second.connection->IdleSince() != Connection::SteadyClock::time_point::max())
-        longest->second.connection->CloseIfIdle();
+// Those that began to wait for a head longest ago, or have fallen furthest below the least rate of a body or an
+// answer. Each decides on its own thread, where it may turn out to have caught up.
+void HttpServer::CloseFurthestBehind(std::size_t count) {
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<std::pair<std::chrono::steady_clock::time_point, Connection*>> behind;
+    for (const auto& [key, entry] : connections) {
+        if (const auto paid = entry.connection->PaidUntil(); paid < now)
+            behind.emplace_back(paid, key);
+    }
+    const auto last = behind.begin() + static_cast<std::ptrdiff_t>(std::min(count, behind.size()));
+    std::nth_element(behind.begin(), last, behind.end());
+    for (auto slowest = behind.begin(); slowest != last; ++slowest)
+        slowest->second->CloseIfBehind();
 }
 
 void HttpServer::Forget(Connection* closed) {
     const auto entry = connections.find(closed);
-    const auto count = connectionsFrom.find(entry->second.address);
+    const auto count = connectionsFrom.find(entry->second.client);
     if (--count->second == 0)
         connectionsFrom.erase(count);
     connections.erase(entry);

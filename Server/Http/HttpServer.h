@@ -12,20 +12,27 @@
 namespace Tavrin::Server {
 
 // Accepts connections and spreads them over a few network threads, each of which runs its own connections from start
-// to end. No connection ever blocks its thread, so one that stalls costs only its socket. One address can hold only so
-// many sockets, and when descriptors run short the connection that has been idle longest makes room for the next.
+// to end. No connection ever blocks its thread, so one that stalls costs only its socket and what it has sent. One
+// client can hold only so many sockets; when descriptors run short, the connections that make the least progress make
+// room for the next, and bodies that wait for their last bytes share one budget of memory.
 class HttpServer {
 public:
+    // Enough for a household or an office behind one address, too few to run the server out of descriptors.
+    static constexpr std::size_t DefaultConnectionsPerAddress = 256;
+
     struct Settings {
         // "HOST:PORT", where port 0 means any free one.
         std::string address;
-        std::size_t connectionsPerAddress = 0;
+        std::size_t connectionsPerAddress = DefaultConnectionsPerAddress;
         // Addresses of proxies of ours. Their connections are not capped, and they name the client they forward for.
         std::vector<std::string> trustedProxies;
     };
 
     // Throws when the address cannot be listened on, or a proxy is not an address.
     explicit HttpServer(const Settings& settings);
+
+    // The port that it listens on.
+    std::uint16_t Port() const { return acceptor.local_endpoint().port(); }
 
     // Returns after SIGTERM or SIGINT, once the requests that had begun are answered. The handler is called on any of
     // the network threads.
@@ -39,13 +46,16 @@ private:
 
     struct Entry {
         std::shared_ptr<Connection> connection;
-        std::string address;
+        std::string client; // the key that the cap counts it by
     };
 
     void Accept();
     void Admit(Connection::Socket socket);
-    void MakeRoomIfShort();
-    void CloseLongestIdle();
+    void AcceptWhenRoom();
+    void PauseAccepting(std::chrono::milliseconds pause);
+    void CloseFurthestBehind(std::size_t count);
+    // How many connections clients may hold: the limit of open files, less those kept for the server's own use.
+    static std::size_t ClientRoom();
     void Forget(Connection* closed);
     void Stop();
     void EndIfDone();
@@ -61,6 +71,7 @@ private:
     std::vector<std::string> trustedProxies; // as connections write their peers' addresses
     std::unordered_map<Connection*, Entry> connections;
     std::unordered_map<std::string, std::size_t> connectionsFrom;
+    BodyBudget bodies;
 };
 
 } // namespace Tavrin::Server

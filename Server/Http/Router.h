@@ -6,7 +6,8 @@
 
 namespace Tavrin::Server {
 
-// Sends each request to the API or to the site's files.
+// Sends each request to the API or to the site's files, and answers a browser that asks whether a page on a site named
+// in the settings may call the API.
 class Router {
 public:
     Router(const Api::Settings& apiSettings, std::filesystem::path siteFolder, std::vector<std::string> allowedOrigins);
@@ -14,6 +15,7 @@ public:
     void Handle(Request request, Responder respond);
 
 private:
+    void HandleCall(Request request, Responder respond);
     void ServeFile(Request request, const Responder& respond);
 
     CrossSiteGuard guard;

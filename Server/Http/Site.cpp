@@ -3,22 +3,27 @@
 #include "Server/Http/Gzip.h"
 #include "Server/Support/Text.h"
 
+#include <fcntl.h>
 #include <fmt/chrono.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <cstring>
 
 namespace Tavrin::Server {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Larger files are sent as they are, straight from the disk.
-constexpr off_t MaxCompressibleBytes = off_t{16} << 20;
-constexpr std::size_t MaxCachedBytes = std::size_t{32} << 20;
+// Files up to this size are sent from memory, so that a slow download holds no descriptor besides its socket. Larger
+// ones, which the site does not have, are sent as they are, straight from the disk.
+constexpr off_t MaxInMemoryBytes = off_t{16} << 20;
+constexpr std::size_t MaxCachedBytes = std::size_t{64} << 20;
+constexpr std::size_t ReadChunkBytes = 64 << 10;
 
 struct FileType {
     std::string_view extension;
@@ -80,10 +85,26 @@ bool HasCurrentCopy(const Request& request, const std::string& etag, const std::
     return request.ifNoneMatch == "*" || request.ifNoneMatch.find(etag) != std::string::npos;
 }
 
+// Throws where the file cannot be read whole, such as when the process is out of descriptors.
 std::string ReadFile(const fs::path& file) {
-    std::string bytes(fs::file_size(file), '\0');
-    if (!std::ifstream(file, std::ios::binary).read(bytes.data(), std::ssize(bytes)))
-        throw std::runtime_error("could not read " + file.string());
+    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        throw std::runtime_error("could not open " + file.string() + ": " + std::strerror(errno));
+    std::string bytes;
+    std::array<char, ReadChunkBytes> chunk;
+    for (;;) {
+        const ssize_t count = read(descriptor, chunk.data(), chunk.size());
+        if (count > 0) {
+            bytes.append(chunk.data(), static_cast<std::size_t>(count));
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            const int error = errno;
+            close(descriptor);
+            throw std::runtime_error("could not read " + file.string() + ": " + std::strerror(error));
+        }
+    }
+    close(descriptor);
     return bytes;
 }
 
@@ -96,7 +117,8 @@ Response Site::Serve(const Request& request) {
         return Response::From(Answer::NotFound());
 
     const FileType& type = TypeOf(file);
-    const bool gzip = type.compressible && facts.st_size <= MaxCompressibleBytes && AcceptsGzip(request);
+    const bool inMemory = facts.st_size <= MaxInMemoryBytes;
+    const bool gzip = type.compressible && inMemory && AcceptsGzip(request);
     const std::string etag = fmt::format("\"{:x}-{:x}-{:x}{}\"", facts.st_size, facts.st_mtim.tv_sec,
                                          facts.st_mtim.tv_nsec, gzip ? "-gzip" : "");
     const std::string lastModified = fmt::format("{:%a, %d %b %Y %H:%M:%S} GMT", fmt::gmtime(facts.st_mtim.tv_sec));
@@ -112,12 +134,12 @@ Response Site::Serve(const Request& request) {
     }
 
     response.headers.emplace_back("Content-Type", type.contentType);
-    if (gzip) {
+    if (gzip)
         response.headers.emplace_back("Content-Encoding", "gzip");
-        response.bytes = Compress(file, etag);
-    } else {
+    if (inMemory)
+        response.bytes = Load(file, etag, gzip);
+    else
         response.file = file;
-    }
     return response;
 }
 
@@ -138,13 +160,14 @@ fs::path Site::Resolve(std::string_view urlPath) const {
     return inside ? file : fs::path();
 }
 
-std::shared_ptr<const std::string> Site::Compress(const fs::path& file, const std::string& etag) {
+// The tag names the file's version and whether it is compressed, so a file's copy under the same tag is the same bytes.
+std::shared_ptr<const std::string> Site::Load(const fs::path& file, const std::string& etag, bool gzip) {
     std::unique_lock lock(cacheMutex);
-    if (const auto cached = cache.find(file); cached != cache.end() && cached->second.etag == etag)
-        return cached->second.bytes;
+    if (const auto cached = cache.find({file, etag}); cached != cache.end())
+        return cached->second;
     lock.unlock();
 
-    auto bytes = std::make_shared<const std::string>(Gzip(ReadFile(file)));
+    auto bytes = std::make_shared<const std::string>(gzip ? Gzip(ReadFile(file)) : ReadFile(file));
 
     // A site fits many times over, so starting afresh is eviction enough: it only clears out old releases.
     lock.lock();
@@ -152,8 +175,8 @@ std::shared_ptr<const std::string> Site::Compress(const fs::path& file, const st
         cache.clear();
         cachedBytes = 0;
     }
-    cache[file] = {.etag = etag, .bytes = bytes};
-    cachedBytes += bytes->size();
+    if (cache.emplace(std::pair(file, etag), bytes).second)
+        cachedBytes += bytes->size();
     return bytes;
 }
 

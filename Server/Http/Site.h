@@ -17,19 +17,15 @@ public:
     Response Serve(const Request& request);
 
 private:
-    struct Compressed {
-        std::string etag;
-        std::shared_ptr<const std::string> bytes;
-    };
-
     // Empty unless the path leads inside the folder, with every link followed.
     std::filesystem::path Resolve(std::string_view urlPath) const;
 
-    std::shared_ptr<const std::string> Compress(const std::filesystem::path& file, const std::string& etag);
+    // The file's bytes as they are sent, shared by every download of the same version.
+    std::shared_ptr<const std::string> Load(const std::filesystem::path& file, const std::string& etag, bool gzip);
 
     std::filesystem::path root;
     std::mutex cacheMutex;
-    std::map<std::filesystem::path, Compressed> cache;
+    std::map<std::pair<std::filesystem::path, std::string>, std::shared_ptr<const std::string>> cache; // by file, tag
     std::size_t cachedBytes = 0;
 };
 

@@ -9,6 +9,7 @@ namespace Tavrin::Server {
 
 enum class Status {
     Ok = 200,
+    NoContent = 204,
     NotModified = 304,
     BadRequest = 400,
     Unauthorized = 401,

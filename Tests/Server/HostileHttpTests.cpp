@@ -132,12 +132,7 @@ TEST_F(HostileHttp, WhenDescriptorsRunShortTheLongestIdleConnectionsMakeRoom) {
     constexpr int CrowdingHosts = 50;
     constexpr rlim_t Room = 300;
     AllowManyDescriptors();
-    const auto open = std::distance(std::filesystem::directory_iterator(fmt::format("/proc/{}/fd", server.Pid())),
-                                    std::filesystem::directory_iterator());
-    rlimit few{};
-    ASSERT_EQ(prlimit(server.Pid(), RLIMIT_NOFILE, nullptr, &few), 0);
-    few.rlim_cur = static_cast<rlim_t>(open) + Room;
-    ASSERT_EQ(prlimit(server.Pid(), RLIMIT_NOFILE, &few, nullptr), 0);
+    ASSERT_TRUE(server.LeaveDescriptors(Room));
 
     std::list<HttpClient> idle;
     for (int host = 0; host < CrowdingHosts; ++host) {

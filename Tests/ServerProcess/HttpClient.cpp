@@ -40,11 +40,14 @@ std::string HttpClient::Loopback(int host) {
     return inet_ntop(AF_INET, &address, text.data(), text.size());
 }
 
-HttpClient::HttpClient(int port, const std::string& sourceAddress, std::chrono::seconds patience)
+HttpClient::HttpClient(int port, const std::string& sourceAddress, std::chrono::seconds patience, int receiveBuffer)
     : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
     const timeval wait{.tv_sec = patience.count()};
     setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+    // Before the connect, since the window is offered in the handshake.
+    if (receiveBuffer > 0)
+        setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
 
     // A port bound before connecting is held against every connection of the machine until its time-wait ends, so
     // a test that opens thousands from other addresses of loopback would leave none for anyone else. Deferred to the

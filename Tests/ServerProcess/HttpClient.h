@@ -28,8 +28,10 @@ public:
     explicit HttpClient(int port);
 
     // From another host: `sourceAddress` is an address of loopback, such as "127.0.0.2", or empty for the usual one.
-    // Silence lasting `patience` counts as a failure.
-    HttpClient(int port, const std::string& sourceAddress, std::chrono::seconds patience = DefaultPatience);
+    // Silence lasting `patience` counts as a failure. A `receiveBuffer` in bytes keeps the window that the server may
+    // fill small, as a slow reader's is; 0 leaves it to the system.
+    HttpClient(int port, const std::string& sourceAddress, std::chrono::seconds patience = DefaultPatience,
+               int receiveBuffer = 0);
 
     // The `host`th address of loopback, from 1 for 127.0.0.1 up through the whole 127.0.0.0/8 range.
     static std::string Loopback(int host);

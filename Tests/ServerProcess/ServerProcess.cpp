@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -87,6 +89,16 @@ int ServerProcess::Wait() {
 
 std::string ServerProcess::Url() const {
     return "http://127.0.0.1:" + std::to_string(port);
+}
+
+bool ServerProcess::LeaveDescriptors(std::size_t room) const {
+    const std::filesystem::path open = "/proc/" + std::to_string(pid) + "/fd";
+    const auto held = std::distance(std::filesystem::directory_iterator(open), std::filesystem::directory_iterator());
+    rlimit few{};
+    if (prlimit(pid, RLIMIT_NOFILE, nullptr, &few) != 0)
+        return false;
+    few.rlim_cur = static_cast<rlim_t>(held) + room;
+    return prlimit(pid, RLIMIT_NOFILE, &few, nullptr) == 0;
 }
 
 std::string ServerProcess::Log() const {

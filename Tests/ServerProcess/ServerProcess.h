@@ -41,6 +41,10 @@ public:
     // On a connection of its own.
     HttpReply Post(std::string_view path, std::string_view body) const { return HttpClient(port).Post(path, body); }
 
+    // Descriptors are counted for the whole process, so a test gives the server few of them rather than have it run out
+    // of many: this leaves it `room` beyond what it holds now, until its next start. False where it cannot be done.
+    bool LeaveDescriptors(std::size_t room) const;
+
     // Everything written since the last start.
     std::string Log() const;
     void WaitForLog(std::string_view text);

@@ -120,4 +120,4 @@ function report(promise) {
     });
 }
 
-module.exports = { Failure, withSite, report, measurePicture, rowsOf, near };
+module.exports = { Failure, findChromium, startServer, withSite, report, measurePicture, rowsOf, near };

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+
+namespace Tavrin::Server {
+
+// How well a client keeps up, as the moment up to which its progress has paid for its connection. While it sends a
+// body or takes an answer, each byte buys time at the least rate that an honest phone keeps, but never more than a
+// grace ahead of now, so a burst and then a stall buy no more than the grace. While the server waits for a head, which
+// honest clients send whole, time counts against the client from the moment it began. While the server owes the client
+// an answer, the client is never behind. Changed by the connection's own thread and read by any.
+class Pace {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static constexpr std::size_t LeastRate = 16 << 10; // bytes a second
+    static constexpr std::chrono::seconds Grace{1};
+
+    // From `now`, the client has the grace and then has to keep the rate.
+    void Expect(Clock::time_point now);
+    void Moved(std::size_t bytes, Clock::time_point now);
+
+    // Every moment from `since` counts against the client.
+    void Wait(Clock::time_point since);
+
+    void Owe();
+
+    Clock::time_point PaidUntil() const;
+    bool IsBehind(Clock::time_point now) const { return PaidUntil() < now; }
+
+private:
+    using Ticks = Clock::duration;
+
+    std::atomic<Ticks::rep> paidUntil = Ticks::max().count();
+};
+
+} // namespace Tavrin::Server

@@ -1,0 +1,203 @@
+#include "Tests/Server/ServerTest.h"
+
+#include <fmt/core.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <fstream>
+#include <future>
+#include <list>
+#include <random>
+#include <thread>
+
+namespace Tavrin::Server {
+namespace {
+
+using Tests::HttpClient;
+
+// Hostile hosts crowd the real program from many loopback addresses, each within its share of connections, while
+// honest players on other addresses are to be answered as usual.
+constexpr int ConnectionCap = 16;
+constexpr int ProxyHost = 250;
+constexpr int HonestHosts = 8;
+constexpr int FirstHonestHost = 60000;
+constexpr int FirstCrowdingHost = 10;
+
+// Long enough for a loaded machine, short of the server's own 15 seconds for a request's head or body.
+constexpr std::chrono::seconds Patience{10};
+
+// Descriptors that the server is left beyond what it holds at the start. It keeps some of them from clients, so this
+// many connections are more than it lets them hold, and a download that also held its file would need two.
+constexpr rlim_t Room = 300;
+constexpr rlim_t ReadersRoom = 2 * Room;
+
+// A site file far larger than what the kernel buffers of a client that does not read would take.
+constexpr std::size_t LargeFileBytes = std::size_t{8} << 20;
+// The receive buffer of a client that reads nothing: the window that it offers stays this small.
+constexpr int SlowReaderBuffer = 4096;
+
+constexpr std::size_t LargestBody = 128 << 10;
+constexpr int StalledBodies = 3000;
+// The bodies that wait for their last bytes share tens of megabytes; what each connection costs besides is a few
+// kilobytes, twice that under the address sanitizer. A server that kept every stalled body would grow by
+// StalledBodies × LargestBody, over 380 MB.
+constexpr std::size_t MemoryCeiling = std::size_t{192} << 20;
+// Longer than the server lets a body stall before it counts as behind.
+constexpr std::chrono::milliseconds StallFallsBehind{1500};
+// Between the parts of an honest request, long enough for the server to be waiting for the rest.
+constexpr std::chrono::milliseconds SlowNetworkPause{50};
+
+class CrowdedServer : public ProgramTest {
+protected:
+    CrowdedServer()
+        : ProgramTest({{"--connections-per-address", std::to_string(ConnectionCap)},
+                       {"--trusted-proxy", HttpClient::Loopback(ProxyHost)}}) {
+        rlimit files{};
+        getrlimit(RLIMIT_NOFILE, &files);
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+
+    // `count` connections, `ConnectionCap` from each host, each of which has been sent `bytes`. Connections that the
+    // server cuts while they are sending stay in the list.
+    std::list<HttpClient> Crowd(int count, const std::string& bytes, int receiveBuffer = 0) {
+        std::list<HttpClient> crowd;
+        for (int i = 0; i < count; ++i) {
+            HttpClient& client = crowd.emplace_back(
+                server.Port(), HttpClient::Loopback(FirstCrowdingHost + i / ConnectionCap), Patience, receiveBuffer);
+            try {
+                client.Send(bytes);
+            } catch (const HttpClient::Failure&) {
+            }
+        }
+        return crowd;
+    }
+
+    // The status that each honest host gets for `request`, sent by all of them at once, or 0 where none came in time.
+    // Where there is a `rest`, the server gets it a moment after the request, as from a phone on a slow network.
+    std::vector<int> HonestStatuses(const std::string& request = HttpClient::PostRequest("/api/leaderboard.php", "{}"),
+                                    const std::string& rest = "") {
+        std::vector<std::future<int>> asked;
+        asked.reserve(HonestHosts);
+        for (int host = 0; host < HonestHosts; ++host) {
+            asked.push_back(std::async(std::launch::async, [this, host, &request, &rest] {
+                try {
+                    HttpClient client(server.Port(), HttpClient::Loopback(FirstHonestHost + host), Patience);
+                    client.Send(request);
+                    if (!rest.empty()) {
+                        std::this_thread::sleep_for(SlowNetworkPause);
+                        client.Send(rest);
+                    }
+                    return client.Receive().status;
+                } catch (const HttpClient::Failure&) {
+                    return 0;
+                }
+            }));
+        }
+        std::vector<int> statuses;
+        statuses.reserve(HonestHosts);
+        for (std::future<int>& status : asked)
+            statuses.push_back(status.get());
+        return statuses;
+    }
+
+    // How many of `clients` the server has hung up on without a word, waiting until there are `wanted` or the patience
+    // runs out.
+    static int CutWithoutAnAnswer(const std::list<HttpClient>& clients, int wanted) {
+        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        int cut = 0;
+        while (cut < wanted && std::chrono::steady_clock::now() < deadline) {
+            cut = static_cast<int>(std::count_if(clients.begin(), clients.end(), [](const HttpClient& client) {
+                char byte = 0;
+                return recv(client.Descriptor(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+            }));
+            std::this_thread::sleep_for(SlowNetworkPause);
+        }
+        return cut;
+    }
+
+    std::size_t ResidentBytes() const {
+        std::ifstream status(fmt::format("/proc/{}/status", server.Pid()));
+        for (std::string line; std::getline(status, line);) {
+            if (line.starts_with("VmRSS:"))
+                return std::stoul(line.substr(line.find_first_of("0123456789"))) << 10;
+        }
+        return 0;
+    }
+
+    std::vector<int> AllAnswered() const { return std::vector<int>(HonestHosts, 200); }
+};
+
+// The bytes of a head that has not ended do not make a connection look busy: the oldest unfinished heads go first,
+// whatever they hold.
+TEST_F(CrowdedServer, OneByteHeadsFromManyHostsGiveWayToHonestRequests) {
+    ASSERT_TRUE(server.LeaveDescriptors(Room));
+    std::list<HttpClient> crowd = Crowd(2 * static_cast<int>(Room), "P");
+
+    EXPECT_EQ(HonestStatuses(), AllAnswered());
+    EXPECT_EQ(crowd.front().ReceiveUntilClosed(), "") << "the oldest unfinished head was answered or kept";
+}
+
+// A download is sent from memory, so it holds no descriptor besides its socket, and a client that takes it far below
+// any honest pace makes room for others once descriptors run short. There are more readers than descriptors, and the
+// honest requests wait behind them to be accepted, so they are answered only once readers have been cut.
+TEST_F(CrowdedServer, ReadersThatTakeALargeFileTooSlowlyGiveWayToHonestRequests) {
+    std::string file(LargeFileBytes, '\0');
+    std::mt19937 random(7);
+    std::generate(file.begin(), file.end(), [&] { return static_cast<char>(random()); });
+    server.Folder().Write("site/large.png", file);
+    server.Folder().Write("site/index.html", "<!doctype html>");
+    ASSERT_TRUE(server.LeaveDescriptors(ReadersRoom));
+
+    std::list<HttpClient> readers =
+        Crowd(static_cast<int>(ReadersRoom), "GET /large.png HTTP/1.1\r\nHost: localhost\r\n\r\n", SlowReaderBuffer);
+
+    EXPECT_EQ(HonestStatuses(), AllAnswered());
+    // The first player to ask for a file needs a descriptor to read it with, which clients never take.
+    EXPECT_EQ(HonestStatuses("GET / HTTP/1.1\r\nHost: localhost\r\n\r\n"), AllAnswered());
+}
+
+// Bodies that wait for their last bytes share one budget of memory: past it a new one is refused, and the ones that
+// have stalled longest make way for those that come on.
+TEST_F(CrowdedServer, StalledBodiesFromManyHostsStayWithinTheMemoryBudget) {
+    ASSERT_EQ(HonestStatuses(), AllAnswered());
+    const std::size_t before = ResidentBytes();
+
+    const std::string head = fmt::format("POST /api/profile.php HTTP/1.1\r\nHost: localhost\r\n"
+                                         "Content-Type: application/json\r\nContent-Length: {}\r\n\r\n",
+                                         LargestBody);
+    std::list<HttpClient> stalled = Crowd(StalledBodies, head + std::string(LargestBody - 1, ' '));
+    std::this_thread::sleep_for(StallFallsBehind);
+
+    EXPECT_EQ(HonestStatuses(), AllAnswered());
+    // Honest bodies that have to wait for their last bytes too take the place of those that have stalled: one of those
+    // makes room for all of them.
+    const std::string save = HttpClient::PostRequest("/api/leaderboard.php", "{}");
+    EXPECT_EQ(HonestStatuses(save.substr(0, save.size() - 1), "}"), AllAnswered());
+    EXPECT_GE(CutWithoutAnAnswer(stalled, 1), 1) << "no stalled body made way";
+    const std::size_t grown = ResidentBytes() - std::min(before, ResidentBytes());
+    EXPECT_LT(grown, MemoryCeiling) << "from " << before;
+}
+
+// A proxy may write the port that the client spoke from; the client is still the address before it.
+TEST_F(CrowdedServer, AForwardedAddressWithAPortCountsAsThatClient) {
+    NewPlayer("ann");
+    const auto signInVia = [this](const std::string& forwardedFor, const std::string& password) {
+        HttpClient proxy(server.Port(), HttpClient::Loopback(ProxyHost), Patience);
+        const std::string body = json{{"email", "ann@example.com"}, {"password", password}}.dump();
+        proxy.Send(fmt::format("POST /api/email-auth.php HTTP/1.1\r\nHost: localhost\r\nX-Forwarded-For: {}\r\n"
+                               "Content-Type: application/json\r\nContent-Length: {}\r\n\r\n{}",
+                               forwardedFor, body.size(), body));
+        return proxy.Receive().status;
+    };
+
+    for (int guess = 0; guess < 5; ++guess)
+        ASSERT_EQ(signInVia("198.51.100.7:40001", "wrong guess"), 401);
+    EXPECT_EQ(signInVia("198.51.100.7:40002", Password), 429) << "another port of the guessing client was let in";
+    EXPECT_EQ(signInVia("198.51.100.8:40001", Password), 200) << "another client behind the proxy was held off";
+    EXPECT_EQ(signInVia("[2001:db8::8]:443", Password), 200);
+}
+
+} // namespace
+} // namespace Tavrin::Server

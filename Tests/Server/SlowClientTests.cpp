@@ -1,0 +1,114 @@
+#include "Server/Http/BodyBudget.h"
+
+#include <gtest/gtest.h>
+
+namespace Tavrin::Server {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = Pace::Clock;
+
+const Clock::time_point Start = Clock::time_point(1h);
+
+TEST(Pace, ABurstBuysNoMoreThanTheGraceAndAStallThenFallsBehind) {
+    Pace pace;
+    EXPECT_FALSE(pace.IsBehind(Start + 24h)) << "a client that is owed an answer";
+
+    pace.Expect(Start);
+    EXPECT_EQ(pace.PaidUntil(), Start + Pace::Grace);
+    pace.Moved(100 * Pace::LeastRate, Start + 10ms);
+    EXPECT_EQ(pace.PaidUntil(), Start + 10ms + Pace::Grace);
+    EXPECT_FALSE(pace.IsBehind(Start + 10ms + Pace::Grace));
+    EXPECT_TRUE(pace.IsBehind(Start + 11ms + Pace::Grace));
+}
+
+TEST(Pace, AClientBelowTheLeastRateFallsBehindAndOneAboveItDoesNot) {
+    Pace slow;
+    Pace steady;
+    slow.Expect(Start);
+    steady.Expect(Start);
+    for (int second = 1; second <= 10; ++second) {
+        slow.Moved(Pace::LeastRate / 2, Start + second * 1s);
+        steady.Moved(Pace::LeastRate, Start + second * 1s);
+    }
+    EXPECT_TRUE(slow.IsBehind(Start + 10s));
+    EXPECT_EQ(slow.PaidUntil(), Start + Pace::Grace + 5s);
+    EXPECT_FALSE(steady.IsBehind(Start + 10s));
+}
+
+// Honest clients send a head in one piece, so every moment of waiting for one counts against the client.
+TEST(Pace, AWaitForAHeadCountsFromItsStart) {
+    Pace pace;
+    pace.Wait(Start);
+    EXPECT_TRUE(pace.IsBehind(Start + 1ms));
+    pace.Owe();
+    EXPECT_FALSE(pace.IsBehind(Start + 1ms));
+}
+
+class Budget : public testing::Test {
+protected:
+    static constexpr std::size_t Capacity = 1000;
+
+    // A body that has stalled since `since`, and whether it has been dropped.
+    struct Body {
+        Pace pace;
+        bool dropped = false;
+        std::optional<BodyBudget::Share> share;
+    };
+
+    bool Take(Body& body, std::size_t bytes, Clock::time_point since, Clock::time_point now) {
+        body.pace.Expect(since);
+        body.share = budget.Take(
+            bytes, body.pace, [&body] { body.dropped = true; }, now);
+        return body.share.has_value();
+    }
+
+    BodyBudget budget{Capacity};
+};
+
+TEST_F(Budget, GivesBackWhatAFinishedBodyHeld) {
+    Body first;
+    Body second;
+    ASSERT_TRUE(Take(first, Capacity, Start, Start));
+    EXPECT_FALSE(Take(second, 1, Start, Start)) << "over the budget while nobody is behind";
+    first.share.reset();
+    EXPECT_EQ(budget.Used(), 0U);
+    EXPECT_TRUE(Take(second, Capacity, Start, Start));
+    EXPECT_FALSE(first.dropped);
+}
+
+TEST_F(Budget, DropsTheBodiesFurthestBehindToMakeRoom) {
+    Body oldest;
+    Body older;
+    Body fresh;
+    Body newcomer;
+    ASSERT_TRUE(Take(oldest, 400, Start, Start));
+    ASSERT_TRUE(Take(older, 400, Start + 100ms, Start + 100ms));
+    const Clock::time_point now = Start + 5s;
+    ASSERT_TRUE(Take(fresh, 200, now, now));
+
+    EXPECT_TRUE(Take(newcomer, 300, now, now));
+    EXPECT_TRUE(oldest.dropped);
+    EXPECT_FALSE(older.dropped) << "more was dropped than the newcomer needed";
+    EXPECT_FALSE(fresh.dropped);
+    EXPECT_EQ(budget.Used(), 900U);
+
+    // What a dropped body gives back when its connection lets it go has been counted already.
+    oldest.share.reset();
+    EXPECT_EQ(budget.Used(), 900U);
+}
+
+TEST_F(Budget, TurnsAwayABodyThatEvenDroppingEveryoneBehindLeavesNoRoomFor) {
+    Body behind;
+    Body fresh;
+    Body newcomer;
+    ASSERT_TRUE(Take(behind, 300, Start, Start));
+    const Clock::time_point now = Start + 5s;
+    ASSERT_TRUE(Take(fresh, 600, now, now));
+    EXPECT_FALSE(Take(newcomer, 500, now, now));
+    EXPECT_TRUE(behind.dropped) << "the body behind may go, though that alone was not enough";
+    EXPECT_FALSE(fresh.dropped);
+}
+
+} // namespace
+} // namespace Tavrin::Server
