@@ -28,15 +28,15 @@ struct Goal {
 
 // Returns the largest slowdown.
 double PrintRates(const Trial& few, const Trial& many) {
-    fmt::print("\n{:<28}{:>12}{:>12}{:>12}\n", "Requests a second; players:", FewPlayers, ManyPlayers, "slowdown");
+    fmt::print("\n{:<32}{:>12}{:>12}{:>12}\n", "Requests a second; players:", FewPlayers, ManyPlayers, "slowdown");
     double worst = 0;
     for (const std::string& measure : many.Measures()) {
         const double slowdown = few.MedianRate(measure) / many.MedianRate(measure);
-        fmt::print("{:<28}{:>12.0f}{:>12.0f}{:>12.2f}\n", measure, few.MedianRate(measure), many.MedianRate(measure),
+        fmt::print("{:<32}{:>12.0f}{:>12.0f}{:>12.2f}\n", measure, few.MedianRate(measure), many.MedianRate(measure),
                    slowdown);
         worst = std::max(worst, slowdown);
     }
-    fmt::print("{:<40}{:>12.0f}\n\n", "SQLite alone, a commit for each save", many.MedianSingleCommitRate());
+    fmt::print("{:<44}{:>12.0f}\n\n", "SQLite alone, a commit for each save", many.MedianSingleCommitRate());
     return worst;
 }
 
@@ -49,12 +49,14 @@ bool PrintGoals(const Trial& many, double slowdown, double megabytes) {
          many.MedianRate(Trial::SavesBesideCommaDeck) / many.MedianRate(Trial::Saves), Goal::AtLeast, 0.8},
         {"sign-ins beside a flood / alone",
          many.MedianRate(Trial::SignInsBesideFlood) / many.MedianRate(Trial::SignIns), Goal::AtLeast, 0.5},
+        {"saves beside a sign-in flood / alone",
+         many.MedianRate(Trial::SavesBesideFlood) / many.MedianRate(Trial::Saves), Goal::AtLeast, 0.8},
         {"99th percentile of saves, ms", many.SaveMilliseconds99(), Goal::AtMost, 50},
         {"largest slowdown", slowdown, Goal::AtMost, 2},
         {"peak resident memory, MB", megabytes, Goal::AtMost, 200},
     };
     for (const Goal& goal : goals)
-        fmt::print("{:<32}{:>8.2f}   at {} {:<6} {}\n", goal.name, goal.measured,
+        fmt::print("{:<38}{:>8.2f}   at {} {:<6} {}\n", goal.name, goal.measured,
                    goal.bound == Goal::AtLeast ? "least" : "most ", goal.limit, goal.IsMet() ? "met" : "MISSED");
     return std::all_of(std::begin(goals), std::end(goals), std::mem_fn(&Goal::IsMet));
 }

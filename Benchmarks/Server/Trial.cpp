@@ -161,6 +161,7 @@ void Trial::RunSignInRound() {
                                     .password = Population::Password});
     std::this_thread::sleep_for(FloodFills);
     MeasureSignIns(SignInsBesideFlood);
+    MeasureSaves(SavesBesideFlood);
 }
 
 void Trial::MeasureSignIns(const std::string& measure) {

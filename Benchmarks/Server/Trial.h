@@ -19,6 +19,7 @@ public:
     static constexpr const char* SavesBesideCommaDeck = "profile, beside a comma deck";
     static constexpr const char* SignIns = "email-auth";
     static constexpr const char* SignInsBesideFlood = "email-auth, beside a flood";
+    static constexpr const char* SavesBesideFlood = "profile, beside a sign-in flood";
 
     Trial(int players, Tests::IdentityProvider& provider);
 
