@@ -107,6 +107,8 @@ public:
 
     SteadyClock::time_point PaidUntil() const override { return pace.PaidUntil(); }
 
+    bool AwaitsHead() const override { return awaitingHead; }
+
     void CloseIfBehind() override {
         asio::dispatch(stream.get_executor(), [self = shared_from_this()] {
             if (self->pace.IsBehind(SteadyClock::now()) && !self->HasJustBeenSentAHead())
@@ -393,7 +395,7 @@ private:
     bool handling = false;
     bool finishing = false;
     bool folded = false;
-    bool awaitingHead = false;
+    std::atomic<bool> awaitingHead = false; // read by other threads
     bool dropped = false;
     std::size_t searched = 0; // how far the buffer is known to hold no end of a head
     Pace pace;

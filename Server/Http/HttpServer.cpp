@@ -11,6 +11,7 @@
 #include <limits>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 namespace Tavrin::Server {
 namespace {
@@ -159,19 +160,21 @@ void HttpServer::Admit(Connection::Socket socket) {
     connections.emplace(connection.get(), Entry{connection, std::move(client)});
 }
 
-// Those that began to wait for a head longest ago, or have fallen furthest below the least rate of a body or an
-// answer. Each decides on its own thread, where it may turn out to have caught up.
+// First those that began to wait for a head longest ago, then those that have fallen furthest below the least rate of
+// a body or an answer, so that a phone sending or taking slowly keeps its place while heads that never end are left.
+// Each decides on its own thread, where it may turn out to have caught up.
 void HttpServer::CloseFurthestBehind(std::size_t count) {
     const auto now = std::chrono::steady_clock::now();
-    std::vector<std::pair<std::chrono::steady_clock::time_point, Connection*>> behind;
+    // Sorted by whether it moves a body or an answer, then by how far behind it is.
+    std::vector<std::tuple<bool, std::chrono::steady_clock::time_point, Connection*>> behind;
     for (const auto& [key, entry] : connections) {
         if (const auto paid = entry.connection->PaidUntil(); paid < now)
-            behind.emplace_back(paid, key);
+            behind.emplace_back(!entry.connection->AwaitsHead(), paid, key);
     }
     const auto last = behind.begin() + static_cast<std::ptrdiff_t>(std::min(count, behind.size()));
     std::nth_element(behind.begin(), last, behind.end());
     for (auto slowest = behind.begin(); slowest != last; ++slowest)
-        slowest->second->CloseIfBehind();
+        std::get<Connection*>(*slowest)->CloseIfBehind();
 }
 
 void HttpServer::Forget(Connection* closed) {

@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <future>
 #include <list>
@@ -47,6 +48,19 @@ constexpr std::size_t MemoryCeiling = std::size_t{192} << 20;
 constexpr std::chrono::milliseconds StallFallsBehind{1500};
 // Between the parts of an honest request, long enough for the server to be waiting for the rest.
 constexpr std::chrono::milliseconds SlowNetworkPause{50};
+// A save from a phone that sends 1 KiB each pause, 8 KiB a second: below the least rate that the server holds bodies
+// to, so that it falls behind within seconds, yet within the server's patience for a body.
+constexpr std::size_t SlowSaveBytes = 40 << 10;
+constexpr std::size_t SlowPhonePiece = 1 << 10;
+constexpr std::chrono::milliseconds SlowPhonePause{125};
+
+// Hostile hosts that keep opening connections and sending a byte, far more than the server has room for, each host
+// within its share; the flood stops by itself.
+constexpr int FloodHosts = 2000;
+constexpr std::size_t FloodHeld = 3 * Room;
+constexpr int MostFloodConnections = 200'000;
+constexpr std::chrono::seconds FloodLasts{30};
+constexpr std::chrono::seconds FloodFills{1};
 
 class CrowdedServer : public ProgramTest {
 protected:
@@ -178,6 +192,45 @@ TEST_F(CrowdedServer, StalledBodiesFromManyHostsStayWithinTheMemoryBudget) {
     EXPECT_GE(CutWithoutAnAnswer(stalled, 1), 1) << "no stalled body made way";
     const std::size_t grown = ResidentBytes() - std::min(before, ResidentBytes());
     EXPECT_LT(grown, MemoryCeiling) << "from " << before;
+}
+
+// A phone on a bad network sends its save below the least rate, while hostile hosts keep opening connections that send
+// one byte of a head: the heads go first, and the save is answered.
+TEST_F(CrowdedServer, APhoneSendingSlowlyKeepsItsPlaceWhileHeadsThatNeverEndGiveWay) {
+    const Session session = NewPlayer("ann");
+    ASSERT_TRUE(server.LeaveDescriptors(Room));
+    std::atomic<bool> flooding = true;
+    std::future<void> flood = std::async(std::launch::async, [&] {
+        std::list<HttpClient> crowd;
+        const auto deadline = std::chrono::steady_clock::now() + FloodLasts;
+        for (int i = 0; flooding && i < MostFloodConnections && std::chrono::steady_clock::now() < deadline; ++i) {
+            try {
+                const int host = FirstCrowdingHost + (i / ConnectionCap) % FloodHosts;
+                crowd.emplace_back(server.Port(), HttpClient::Loopback(host), Patience).Send("P");
+            } catch (const HttpClient::Failure&) {
+            }
+            if (crowd.size() > FloodHeld)
+                crowd.pop_front();
+        }
+    });
+    std::this_thread::sleep_for(FloodFills);
+
+    const std::string request = HttpClient::PostRequest(
+        "/api/profile.php",
+        json{{"session", session}, {"profile", json{{"notes", std::string(SlowSaveBytes, 'a')}}.dump()}}.dump());
+    int status = 0;
+    try {
+        HttpClient phone(server.Port(), HttpClient::Loopback(FirstHonestHost), Patience);
+        for (std::size_t sent = 0; sent < request.size(); sent += SlowPhonePiece) {
+            phone.Send(std::string_view(request).substr(sent, SlowPhonePiece));
+            std::this_thread::sleep_for(SlowPhonePause);
+        }
+        status = phone.Receive().status;
+    } catch (const HttpClient::Failure&) {
+    }
+    flooding = false;
+    flood.get();
+    EXPECT_EQ(status, 200) << "the slow save was cut while heads that never end were kept";
 }
 
 // A proxy may write the port that the client spoke from; the client is still the address before it.
