@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <utility>
 
 namespace Tavrin::Tests {
@@ -30,6 +31,37 @@ HttpReply ParseHead(std::string_view head) {
     return reply;
 }
 
+// Where a connection from `source` goes, and what it is bound to first.
+struct Route {
+    sockaddr_storage source{};
+    sockaddr_storage destination{};
+    socklen_t length = 0;
+};
+
+// An IPv6 source talks to the IPv6 address of loopback, any other to the IPv4 one. Nothing where the source is no
+// address.
+std::optional<Route> RouteFrom(const std::string& source, int port) {
+    const std::uint16_t destinationPort = htons(static_cast<std::uint16_t>(port));
+    Route route;
+    if (source.find(':') != std::string::npos) {
+        auto& from = reinterpret_cast<sockaddr_in6&>(route.source);
+        auto& to = reinterpret_cast<sockaddr_in6&>(route.destination);
+        from.sin6_family = to.sin6_family = AF_INET6;
+        to.sin6_port = destinationPort;
+        to.sin6_addr = in6addr_loopback;
+        route.length = sizeof(sockaddr_in6);
+        return inet_pton(AF_INET6, source.c_str(), &from.sin6_addr) == 1 ? std::optional(route) : std::nullopt;
+    }
+    auto& from = reinterpret_cast<sockaddr_in&>(route.source);
+    auto& to = reinterpret_cast<sockaddr_in&>(route.destination);
+    from.sin_family = to.sin_family = AF_INET;
+    to.sin_port = destinationPort;
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    route.length = sizeof(sockaddr_in);
+    const bool readable = source.empty() || inet_pton(AF_INET, source.c_str(), &from.sin_addr) == 1;
+    return readable ? std::optional(route) : std::nullopt;
+}
+
 } // namespace
 
 HttpClient::HttpClient(int port) : HttpClient(port, "") {}
@@ -41,7 +73,12 @@ std::string HttpClient::Loopback(int host) {
 }
 
 HttpClient::HttpClient(int port, const std::string& sourceAddress, std::chrono::seconds patience, int receiveBuffer)
-    : descriptor(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    : descriptor(-1) {
+    const std::optional<Route> route = RouteFrom(sourceAddress, port);
+    if (route)
+        descriptor = socket(route->destination.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (descriptor < 0)
+        throw Failure(fmt::format("could not make a connection to port {} from {}", port, sourceAddress));
     const timeval wait{.tv_sec = patience.count()};
     setsockopt(descriptor, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     setsockopt(descriptor, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
@@ -55,14 +92,9 @@ HttpClient::HttpClient(int port, const std::string& sourceAddress, std::chrono::
     const int deferPort = 1;
     setsockopt(descriptor, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &deferPort, sizeof deferPort);
 
-    sockaddr_in source{.sin_family = AF_INET};
-    const sockaddr_in address{.sin_family = AF_INET,
-                              .sin_port = htons(static_cast<std::uint16_t>(port)),
-                              .sin_addr = {htonl(INADDR_LOOPBACK)}};
-    const bool bound =
-        sourceAddress.empty() || (inet_pton(AF_INET, sourceAddress.c_str(), &source.sin_addr) == 1 &&
-                                  bind(descriptor, reinterpret_cast<const sockaddr*>(&source), sizeof source) == 0);
-    if (!bound || connect(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    const auto* source = reinterpret_cast<const sockaddr*>(&route->source);
+    const bool bound = sourceAddress.empty() || bind(descriptor, source, route->length) == 0;
+    if (!bound || connect(descriptor, reinterpret_cast<const sockaddr*>(&route->destination), route->length) != 0) {
         close(descriptor);
         throw Failure(fmt::format("could not connect to port {} from {}", port, sourceAddress));
     }

@@ -14,8 +14,8 @@ struct HttpReply {
     std::string body;
 };
 
-// One blocking connection to a port on loopback. It sends exactly the bytes it is given, however wrong, and understands
-// only answers that state their length.
+// One blocking connection to a port on loopback, 127.0.0.1 or, from an IPv6 source, ::1. It sends exactly the bytes it
+// is given, however wrong, and understands only answers that state their length.
 class HttpClient {
 public:
     // Thrown when the connection is refused, lost, or silent for a minute.
@@ -27,7 +27,8 @@ public:
 
     explicit HttpClient(int port);
 
-    // From another host: `sourceAddress` is an address of loopback, such as "127.0.0.2", or empty for the usual one.
+    // From another host: `sourceAddress` is an address of this machine, such as "127.0.0.2" or "::1", or empty for the
+    // usual IPv4 one.
     // Silence lasting `patience` counts as a failure. A `receiveBuffer` in bytes keeps the window that the server may
     // fill small, as a slow reader's is; 0 leaves it to the system.
     HttpClient(int port, const std::string& sourceAddress, std::chrono::seconds patience = DefaultPatience,

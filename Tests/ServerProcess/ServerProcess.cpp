@@ -16,7 +16,7 @@ namespace Tavrin::Tests {
 namespace {
 
 constexpr const char* LogName = "server.log";
-constexpr std::string_view Listening = "listening on http://127.0.0.1:";
+constexpr std::string_view Listening = "listening on http://";
 constexpr std::chrono::minutes Patience{1};
 constexpr std::chrono::milliseconds PollPause{5};
 constexpr int SignalStatusBase = 128;
@@ -45,7 +45,8 @@ pid_t Spawn(std::vector<std::string> arguments, const std::filesystem::path& log
 
 } // namespace
 
-ServerProcess::ServerProcess(Flags givenFlags) : flags(std::move(givenFlags)) {
+ServerProcess::ServerProcess(Flags givenFlags, std::string givenHost)
+    : flags(std::move(givenFlags)), host(std::move(givenHost)) {
     flags.try_emplace("--database", folder.Path() / "tavrin.db");
     flags.try_emplace("--site", folder.Path() / "site");
     Start();
@@ -57,14 +58,15 @@ ServerProcess::~ServerProcess() {
 
 void ServerProcess::Start(int wantedPort) {
     Kill();
-    std::vector<std::string> arguments{TAVRIN_SERVER_PROGRAM, "--listen", "127.0.0.1:" + std::to_string(wantedPort)};
+    std::vector<std::string> arguments{TAVRIN_SERVER_PROGRAM, "--listen", host + ":" + std::to_string(wantedPort)};
     for (const auto& [name, value] : flags)
         arguments.insert(arguments.end(), {name, value});
     pid = Spawn(std::move(arguments), folder.Path() / LogName);
 
-    WaitForLog(Listening);
+    const std::string listening = std::string(Listening) + host + ":";
+    WaitForLog(listening);
     const std::string log = Log();
-    port = std::stoi(log.substr(log.find(Listening) + Listening.size()));
+    port = std::stoi(log.substr(log.find(listening) + listening.size()));
 }
 
 int ServerProcess::Stop() {
@@ -88,7 +90,11 @@ int ServerProcess::Wait() {
 }
 
 std::string ServerProcess::Url() const {
-    return "http://127.0.0.1:" + std::to_string(port);
+    return "http://" + host + ":" + std::to_string(port);
+}
+
+HttpReply ServerProcess::Post(std::string_view path, std::string_view body) const {
+    return HttpClient(port, host == Ipv6Loopback ? "::1" : "").Post(path, body);
 }
 
 bool ServerProcess::LeaveDescriptors(std::size_t room) const {

@@ -9,14 +9,19 @@
 
 namespace Tavrin::Tests {
 
-// The real tavrin-server as a child process, on a free port of loopback, with its database, site and log in a temporary
-// folder. It can be stopped and started again on the same data, and it dies with this object or its thread.
+// The real tavrin-server as a child process, on a free port of loopback (127.0.0.1, or [::1] where asked), with its
+// database, site and log in a temporary folder. It can be stopped and started again on the same data, and it dies with
+// this object or its thread.
 class ServerProcess {
 public:
     // By name, such as {"--site", folder}. These replace the defaults.
     using Flags = std::map<std::string, std::string>;
 
-    explicit ServerProcess(Flags flags = {});
+    static constexpr const char* Ipv4Loopback = "127.0.0.1";
+    static constexpr const char* Ipv6Loopback = "[::1]";
+
+    // `host` is Ipv4Loopback or Ipv6Loopback.
+    explicit ServerProcess(Flags flags = {}, std::string host = Ipv4Loopback);
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
     ~ServerProcess();
@@ -35,11 +40,11 @@ public:
     pid_t Pid() const { return pid; }
     int Port() const { return port; }
 
-    // Such as "http://127.0.0.1:40123", without a final slash.
+    // Such as "http://127.0.0.1:40123" or "http://[::1]:40123", without a final slash.
     std::string Url() const;
 
     // On a connection of its own.
-    HttpReply Post(std::string_view path, std::string_view body) const { return HttpClient(port).Post(path, body); }
+    HttpReply Post(std::string_view path, std::string_view body) const;
 
     // Descriptors are counted for the whole process, so a test gives the server few of them rather than have it run out
     // of many: this leaves it `room` beyond what it holds now, until its next start. False where it cannot be done.
@@ -56,6 +61,7 @@ public:
 private:
     TempFolder folder;
     Flags flags;
+    std::string host;
     pid_t pid = 0;
     int port = 0;
 };
