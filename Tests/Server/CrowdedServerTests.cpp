@@ -141,6 +141,45 @@ protected:
     }
 
     std::vector<int> AllAnswered() const { return std::vector<int>(HonestHosts, 200); }
+
+    // Hostile hosts keep opening connections, each host within its share, and sending each of them `bytes`, a `pause`
+    // apart, until `flooding` is cleared; the last `FloodHeld` are kept open, and the flood stops by itself.
+    std::future<void> Flood(const std::atomic<bool>& flooding, std::string bytes,
+                            std::chrono::milliseconds pause = {}) {
+        return std::async(std::launch::async, [this, &flooding, bytes = std::move(bytes), pause] {
+            std::list<HttpClient> crowd;
+            const auto deadline = std::chrono::steady_clock::now() + FloodLasts;
+            for (int i = 0; flooding && i < MostFloodConnections && std::chrono::steady_clock::now() < deadline; ++i) {
+                try {
+                    const int host = FirstCrowdingHost + (i / ConnectionCap) % FloodHosts;
+                    crowd.emplace_back(server.Port(), HttpClient::Loopback(host), Patience).Send(bytes);
+                } catch (const HttpClient::Failure&) {
+                }
+                if (crowd.size() > FloodHeld)
+                    crowd.pop_front();
+                if (pause > std::chrono::milliseconds::zero())
+                    std::this_thread::sleep_for(pause);
+            }
+        });
+    }
+
+    static std::string SlowProfile() { return json{{"notes", std::string(SlowSaveBytes, 'a')}}.dump(); }
+
+    // The status that a phone sending below the least rate gets for saving `profile`, or 0 where none came in time.
+    int SlowSave(const Session& session, const std::string& profile) {
+        const std::string request =
+            HttpClient::PostRequest("/api/profile.php", json{{"session", session}, {"profile", profile}}.dump());
+        try {
+            HttpClient phone(server.Port(), HttpClient::Loopback(FirstHonestHost), Patience);
+            for (std::size_t sent = 0; sent < request.size(); sent += SlowPhonePiece) {
+                phone.Send(std::string_view(request).substr(sent, SlowPhonePiece));
+                std::this_thread::sleep_for(SlowPhonePause);
+            }
+            return phone.Receive().status;
+        } catch (const HttpClient::Failure&) {
+            return 0;
+        }
+    }
 };
 
 // The bytes of a head that has not ended do not make a connection look busy: the oldest unfinished heads go first,
@@ -200,34 +239,10 @@ TEST_F(CrowdedServer, APhoneSendingSlowlyKeepsItsPlaceWhileHeadsThatNeverEndGive
     const Session session = NewPlayer("ann");
     ASSERT_TRUE(server.LeaveDescriptors(Room));
     std::atomic<bool> flooding = true;
-    std::future<void> flood = std::async(std::launch::async, [&] {
-        std::list<HttpClient> crowd;
-        const auto deadline = std::chrono::steady_clock::now() + FloodLasts;
-        for (int i = 0; flooding && i < MostFloodConnections && std::chrono::steady_clock::now() < deadline; ++i) {
-            try {
-                const int host = FirstCrowdingHost + (i / ConnectionCap) % FloodHosts;
-                crowd.emplace_back(server.Port(), HttpClient::Loopback(host), Patience).Send("P");
-            } catch (const HttpClient::Failure&) {
-            }
-            if (crowd.size() > FloodHeld)
-                crowd.pop_front();
-        }
-    });
+    std::future<void> flood = Flood(flooding, "P");
     std::this_thread::sleep_for(FloodFills);
 
-    const std::string request = HttpClient::PostRequest(
-        "/api/profile.php",
-        json{{"session", session}, {"profile", json{{"notes", std::string(SlowSaveBytes, 'a')}}.dump()}}.dump());
-    int status = 0;
-    try {
-        HttpClient phone(server.Port(), HttpClient::Loopback(FirstHonestHost), Patience);
-        for (std::size_t sent = 0; sent < request.size(); sent += SlowPhonePiece) {
-            phone.Send(std::string_view(request).substr(sent, SlowPhonePiece));
-            std::this_thread::sleep_for(SlowPhonePause);
-        }
-        status = phone.Receive().status;
-    } catch (const HttpClient::Failure&) {
-    }
+    const int status = SlowSave(session, SlowProfile());
     flooding = false;
     flood.get();
     EXPECT_EQ(status, 200) << "the slow save was cut while heads that never end were kept";
