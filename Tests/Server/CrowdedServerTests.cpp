@@ -61,6 +61,10 @@ constexpr std::size_t FloodHeld = 3 * Room;
 constexpr int MostFloodConnections = 200'000;
 constexpr std::chrono::seconds FloodLasts{30};
 constexpr std::chrono::seconds FloodFills{1};
+// Between stalled bodies of the flood: 200 a second, so that the budget's few hundred of the largest bodies fill
+// within two seconds and each has stalled for a little over a second when it is the oldest, while a slow save falls
+// further behind the least rate within its first three seconds. Where the machine is busy the flood only slows.
+constexpr std::chrono::milliseconds StalledBodyPause{5};
 
 class CrowdedServer : public ProgramTest {
 protected:
@@ -163,6 +167,13 @@ protected:
         });
     }
 
+    // All but the last byte of a save of the largest body.
+    static std::string StalledBody() {
+        return fmt::format("POST /api/profile.php HTTP/1.1\r\nHost: localhost\r\n"
+                           "Content-Type: application/json\r\nContent-Length: {}\r\n\r\n{}",
+                           LargestBody, std::string(LargestBody - 1, ' '));
+    }
+
     static std::string SlowProfile() { return json{{"notes", std::string(SlowSaveBytes, 'a')}}.dump(); }
 
     // The status that a phone sending below the least rate gets for saving `profile`, or 0 where none came in time.
@@ -217,10 +228,7 @@ TEST_F(CrowdedServer, StalledBodiesFromManyHostsStayWithinTheMemoryBudget) {
     ASSERT_EQ(HonestStatuses(), AllAnswered());
     const std::size_t before = ResidentBytes();
 
-    const std::string head = fmt::format("POST /api/profile.php HTTP/1.1\r\nHost: localhost\r\n"
-                                         "Content-Type: application/json\r\nContent-Length: {}\r\n\r\n",
-                                         LargestBody);
-    std::list<HttpClient> stalled = Crowd(StalledBodies, head + std::string(LargestBody - 1, ' '));
+    std::list<HttpClient> stalled = Crowd(StalledBodies, StalledBody());
     std::this_thread::sleep_for(StallFallsBehind);
 
     EXPECT_EQ(HonestStatuses(), AllAnswered());
@@ -246,6 +254,23 @@ TEST_F(CrowdedServer, APhoneSendingSlowlyKeepsItsPlaceWhileHeadsThatNeverEndGive
     flooding = false;
     flood.get();
     EXPECT_EQ(status, 200) << "the slow save was cut while heads that never end were kept";
+}
+
+// A phone on a bad network sends its save below the least rate, beside hostile hosts that keep opening connections
+// each sending all but the last byte of the largest body, so that the budget stays full of bodies that have stalled.
+// A body that still arrives, however slowly, is making more progress than any of those: the stalled ones go first.
+TEST_F(CrowdedServer, APhoneSendingSlowlyKeepsItsBodyWhileStalledBodiesGiveWay) {
+    const Session session = NewPlayer("ann");
+    std::atomic<bool> flooding = true;
+    std::future<void> flood = Flood(flooding, StalledBody(), StalledBodyPause);
+    std::this_thread::sleep_for(StallFallsBehind);
+
+    const std::string profile = SlowProfile();
+    const int status = SlowSave(session, profile);
+    flooding = false;
+    flood.get();
+    EXPECT_EQ(status, 200) << "the slow save was dropped while bodies that had stalled were kept";
+    EXPECT_TRUE(SignIn("ann@example.com")["profile"] == profile) << "the save was not stored";
 }
 
 // A proxy may write the port that the client spoke from; the client is still the address before it.
