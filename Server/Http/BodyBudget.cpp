@@ -48,10 +48,10 @@ std::size_t BodyBudget::Used() const {
 
 // A dropped body's memory counts as free at once: its connection lets it go as soon as its thread gets to it.
 std::vector<std::function<void()>> BodyBudget::DropBehind(std::size_t wanted, Clock::time_point now) {
-    std::vector<std::pair<Clock::time_point, std::uint64_t>> behind;
+    std::vector<std::pair<DropRank, std::uint64_t>> behind;
     for (const auto& [id, holder] : holders) {
         if (holder.pace->IsBehind(now))
-            behind.emplace_back(holder.pace->PaidUntil(), id);
+            behind.emplace_back(RankToDrop(*holder.pace, now), id);
     }
     std::sort(behind.begin(), behind.end());
 
@@ -65,6 +65,14 @@ std::vector<std::function<void()>> BodyBudget::DropBehind(std::size_t wanted, Cl
         holders.erase(holder);
     }
     return dropped;
+}
+
+// How far a body has fallen behind its pace says little about what it does now: a long upload that keeps coming
+// slowly falls further behind than one that stopped a moment ago. So what counts is what it receives now.
+BodyBudget::DropRank BodyBudget::RankToDrop(const Pace& pace, Clock::time_point now) {
+    if (pace.HasStalled(now))
+        return {false, 0, pace.LastMoved()};
+    return {true, pace.RecentBytes(now), pace.LastMoved()};
 }
 
 void BodyBudget::Give(std::uint64_t id) {

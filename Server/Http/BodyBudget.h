@@ -5,13 +5,15 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 
 namespace Tavrin::Server {
 
 // The memory that request bodies may hold while they wait for their last bytes, shared by every connection. A body
-// takes its whole length when its head arrives; past the budget, the bodies that have fallen furthest behind their
-// pace are dropped to make room, and where none has, the new one is turned away. Safe to use from any thread.
+// takes its whole length when its head arrives; past the budget, bodies that have fallen behind their pace are dropped
+// to make room, those that make the least progress now first, and where none has fallen behind, the new one is turned
+// away. Safe to use from any thread.
 class BodyBudget {
 public:
     using Clock = Pace::Clock;
@@ -45,6 +47,11 @@ private:
         const Pace* pace;
         std::function<void()> drop;
     };
+
+    // Whether it still arrives, then what it has received lately, then when it last received anything: the least goes
+    // first, so bodies that have stalled go before any that still arrive, the longest stalled first.
+    using DropRank = std::tuple<bool, std::size_t, Clock::time_point>;
+    static DropRank RankToDrop(const Pace& pace, Clock::time_point now);
 
     // Returns what the dropped ones must be told, which is done once the lock is let go.
     std::vector<std::function<void()>> DropBehind(std::size_t wanted, Clock::time_point now);

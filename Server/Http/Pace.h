@@ -17,8 +17,12 @@ public:
 
     static constexpr std::size_t LeastRate = 16 << 10; // bytes a second
     static constexpr std::chrono::seconds Grace{1};
+    // A client that has moved nothing for this long has stalled.
+    static constexpr std::chrono::seconds Stall{1};
+    // Bytes moved lately are counted in windows of this length, the last one or two of them.
+    static constexpr std::chrono::seconds Window{1};
 
-    // From `now`, the client has the grace and then has to keep the rate.
+    // From `now`, the client has the grace and then has to keep the rate; what it moved before is forgotten.
     void Expect(Clock::time_point now);
     void Moved(std::size_t bytes, Clock::time_point now);
 
@@ -30,10 +34,23 @@ public:
     Clock::time_point PaidUntil() const;
     bool IsBehind(Clock::time_point now) const { return PaidUntil() < now; }
 
+    // The last moment that a byte moved, or that the client was expected to start.
+    Clock::time_point LastMoved() const;
+    bool HasStalled(Clock::time_point now) const { return LastMoved() + Stall <= now; }
+    // What moved in the last window or two.
+    std::size_t RecentBytes(Clock::time_point now) const;
+
 private:
     using Ticks = Clock::duration;
 
+    static Clock::time_point At(const std::atomic<Ticks::rep>& ticks) { return Clock::time_point(Ticks(ticks.load())); }
+    void Count(std::size_t bytes, Clock::time_point now);
+
     std::atomic<Ticks::rep> paidUntil = Ticks::max().count();
+    std::atomic<Ticks::rep> lastMoved = 0;
+    std::atomic<Ticks::rep> windowStart = 0;
+    std::atomic<std::size_t> inWindow = 0;
+    std::atomic<std::size_t> inWindowBefore = 0;
 };
 
 } // namespace Tavrin::Server

@@ -61,6 +61,10 @@ constexpr std::size_t FloodHeld = 3 * Room;
 constexpr int MostFloodConnections = 200'000;
 constexpr std::chrono::seconds FloodLasts{30};
 constexpr std::chrono::seconds FloodFills{1};
+// Between stalled bodies of the flood: 200 a second, so that the budget's few hundred of the largest bodies fill
+// within two seconds and each has stalled for a little over a second when it is the oldest, while a slow save falls
+// further behind the least rate within its first three seconds. Where the machine is busy the flood only slows.
+constexpr std::chrono::milliseconds StalledBodyPause{5};
 
 class CrowdedServer : public ProgramTest {
 protected:
@@ -141,6 +145,52 @@ protected:
     }
 
     std::vector<int> AllAnswered() const { return std::vector<int>(HonestHosts, 200); }
+
+    // Hostile hosts keep opening connections, each host within its share, and sending each of them `bytes`, a `pause`
+    // apart, until `flooding` is cleared; the last `FloodHeld` are kept open, and the flood stops by itself.
+    std::future<void> Flood(const std::atomic<bool>& flooding, std::string bytes,
+                            std::chrono::milliseconds pause = {}) {
+        return std::async(std::launch::async, [this, &flooding, bytes = std::move(bytes), pause] {
+            std::list<HttpClient> crowd;
+            const auto deadline = std::chrono::steady_clock::now() + FloodLasts;
+            for (int i = 0; flooding && i < MostFloodConnections && std::chrono::steady_clock::now() < deadline; ++i) {
+                try {
+                    const int host = FirstCrowdingHost + (i / ConnectionCap) % FloodHosts;
+                    crowd.emplace_back(server.Port(), HttpClient::Loopback(host), Patience).Send(bytes);
+                } catch (const HttpClient::Failure&) {
+                }
+                if (crowd.size() > FloodHeld)
+                    crowd.pop_front();
+                if (pause > std::chrono::milliseconds::zero())
+                    std::this_thread::sleep_for(pause);
+            }
+        });
+    }
+
+    // All but the last byte of a save of the largest body.
+    static std::string StalledBody() {
+        return fmt::format("POST /api/profile.php HTTP/1.1\r\nHost: localhost\r\n"
+                           "Content-Type: application/json\r\nContent-Length: {}\r\n\r\n{}",
+                           LargestBody, std::string(LargestBody - 1, ' '));
+    }
+
+    static std::string SlowProfile() { return json{{"notes", std::string(SlowSaveBytes, 'a')}}.dump(); }
+
+    // The status that a phone sending below the least rate gets for saving `profile`, or 0 where none came in time.
+    int SlowSave(const Session& session, const std::string& profile) {
+        const std::string request =
+            HttpClient::PostRequest("/api/profile.php", json{{"session", session}, {"profile", profile}}.dump());
+        try {
+            HttpClient phone(server.Port(), HttpClient::Loopback(FirstHonestHost), Patience);
+            for (std::size_t sent = 0; sent < request.size(); sent += SlowPhonePiece) {
+                phone.Send(std::string_view(request).substr(sent, SlowPhonePiece));
+                std::this_thread::sleep_for(SlowPhonePause);
+            }
+            return phone.Receive().status;
+        } catch (const HttpClient::Failure&) {
+            return 0;
+        }
+    }
 };
 
 // The bytes of a head that has not ended do not make a connection look busy: the oldest unfinished heads go first,
@@ -178,10 +228,7 @@ TEST_F(CrowdedServer, StalledBodiesFromManyHostsStayWithinTheMemoryBudget) {
     ASSERT_EQ(HonestStatuses(), AllAnswered());
     const std::size_t before = ResidentBytes();
 
-    const std::string head = fmt::format("POST /api/profile.php HTTP/1.1\r\nHost: localhost\r\n"
-                                         "Content-Type: application/json\r\nContent-Length: {}\r\n\r\n",
-                                         LargestBody);
-    std::list<HttpClient> stalled = Crowd(StalledBodies, head + std::string(LargestBody - 1, ' '));
+    std::list<HttpClient> stalled = Crowd(StalledBodies, StalledBody());
     std::this_thread::sleep_for(StallFallsBehind);
 
     EXPECT_EQ(HonestStatuses(), AllAnswered());
@@ -200,37 +247,30 @@ TEST_F(CrowdedServer, APhoneSendingSlowlyKeepsItsPlaceWhileHeadsThatNeverEndGive
     const Session session = NewPlayer("ann");
     ASSERT_TRUE(server.LeaveDescriptors(Room));
     std::atomic<bool> flooding = true;
-    std::future<void> flood = std::async(std::launch::async, [&] {
-        std::list<HttpClient> crowd;
-        const auto deadline = std::chrono::steady_clock::now() + FloodLasts;
-        for (int i = 0; flooding && i < MostFloodConnections && std::chrono::steady_clock::now() < deadline; ++i) {
-            try {
-                const int host = FirstCrowdingHost + (i / ConnectionCap) % FloodHosts;
-                crowd.emplace_back(server.Port(), HttpClient::Loopback(host), Patience).Send("P");
-            } catch (const HttpClient::Failure&) {
-            }
-            if (crowd.size() > FloodHeld)
-                crowd.pop_front();
-        }
-    });
+    std::future<void> flood = Flood(flooding, "P");
     std::this_thread::sleep_for(FloodFills);
 
-    const std::string request = HttpClient::PostRequest(
-        "/api/profile.php",
-        json{{"session", session}, {"profile", json{{"notes", std::string(SlowSaveBytes, 'a')}}.dump()}}.dump());
-    int status = 0;
-    try {
-        HttpClient phone(server.Port(), HttpClient::Loopback(FirstHonestHost), Patience);
-        for (std::size_t sent = 0; sent < request.size(); sent += SlowPhonePiece) {
-            phone.Send(std::string_view(request).substr(sent, SlowPhonePiece));
-            std::this_thread::sleep_for(SlowPhonePause);
-        }
-        status = phone.Receive().status;
-    } catch (const HttpClient::Failure&) {
-    }
+    const int status = SlowSave(session, SlowProfile());
     flooding = false;
     flood.get();
     EXPECT_EQ(status, 200) << "the slow save was cut while heads that never end were kept";
+}
+
+// A phone on a bad network sends its save below the least rate, beside hostile hosts that keep opening connections
+// each sending all but the last byte of the largest body, so that the budget stays full of bodies that have stalled.
+// A body that still arrives, however slowly, is making more progress than any of those: the stalled ones go first.
+TEST_F(CrowdedServer, APhoneSendingSlowlyKeepsItsBodyWhileStalledBodiesGiveWay) {
+    const Session session = NewPlayer("ann");
+    std::atomic<bool> flooding = true;
+    std::future<void> flood = Flood(flooding, StalledBody(), StalledBodyPause);
+    std::this_thread::sleep_for(StallFallsBehind);
+
+    const std::string profile = SlowProfile();
+    const int status = SlowSave(session, profile);
+    flooding = false;
+    flood.get();
+    EXPECT_EQ(status, 200) << "the slow save was dropped while bodies that had stalled were kept";
+    EXPECT_TRUE(SignIn("ann@example.com")["profile"] == profile) << "the save was not stored";
 }
 
 // A proxy may write the port that the client spoke from; the client is still the address before it.

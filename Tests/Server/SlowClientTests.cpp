@@ -98,6 +98,38 @@ TEST_F(Budget, DropsTheBodiesFurthestBehindToMakeRoom) {
     EXPECT_EQ(budget.Used(), 900U);
 }
 
+// A long upload that keeps coming below the least rate falls further behind than a body that stopped a moment ago, yet
+// it is the one making progress: bodies that have stalled go first, the longest stalled first, then those that still
+// arrive, the one receiving least lately first.
+TEST_F(Budget, DropsStalledBodiesBeforeAnyThatStillArriveHoweverSlowly) {
+    Body phone;       // a steady half of the least rate, in small pieces
+    Body trickle;     // a byte now and then
+    Body stalledLong; // all at once, then nothing
+    Body stalledLately;
+    const std::size_t quarter = Capacity / 4;
+    ASSERT_TRUE(Take(phone, quarter, Start, Start));
+    ASSERT_TRUE(Take(trickle, quarter, Start, Start));
+    ASSERT_TRUE(Take(stalledLong, quarter, Start + 2s, Start + 2s));
+    stalledLong.pace.Moved(8 * Pace::LeastRate, Start + 2s);
+    ASSERT_TRUE(Take(stalledLately, quarter, Start + 4s, Start + 4s));
+    stalledLately.pace.Moved(8 * Pace::LeastRate, Start + 4s);
+    const Clock::duration piece = 125ms;
+    for (Clock::duration sent = piece; sent <= 6s; sent += piece) {
+        phone.pace.Moved(Pace::LeastRate / 16, Start + sent);
+        if (sent % 500ms == Clock::duration::zero())
+            trickle.pace.Moved(1, Start + sent);
+    }
+
+    const Clock::time_point now = Start + 6s;
+    const std::vector<const Body*> expected = {&stalledLong, &stalledLately, &trickle, &phone};
+    std::vector<Body> newcomers(expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_TRUE(Take(newcomers[i], quarter, now, now));
+        for (std::size_t j = 0; j < expected.size(); ++j)
+            EXPECT_EQ(expected[j]->dropped, j <= i) << "after newcomer " << i << ", body " << j;
+    }
+}
+
 TEST_F(Budget, TurnsAwayABodyThatEvenDroppingEveryoneBehindLeavesNoRoomFor) {
     Body behind;
     Body fresh;
