@@ -25,9 +25,6 @@ constexpr int HonestHosts = 8;
 constexpr int FirstHonestHost = 60000;
 constexpr int FirstCrowdingHost = 10;
 
-// Long enough for a loaded machine, short of the server's own 15 seconds for a request's head or body.
-constexpr std::chrono::seconds Patience{10};
-
 // Descriptors that the server is left beyond what it holds at the start. It keeps some of them from clients, so this
 // many connections are more than it lets them hold, and a download that also held its file would need two.
 constexpr rlim_t Room = 300;
@@ -82,8 +79,9 @@ protected:
     std::list<HttpClient> Crowd(int count, const std::string& bytes, int receiveBuffer = 0) {
         std::list<HttpClient> crowd;
         for (int i = 0; i < count; ++i) {
-            HttpClient& client = crowd.emplace_back(
-                server.Port(), HttpClient::Loopback(FirstCrowdingHost + i / ConnectionCap), Patience, receiveBuffer);
+            HttpClient& client =
+                crowd.emplace_back(server.Port(), HttpClient::Loopback(FirstCrowdingHost + i / ConnectionCap),
+                                   ClientPatience, receiveBuffer);
             try {
                 client.Send(bytes);
             } catch (const HttpClient::Failure&) {
@@ -101,7 +99,7 @@ protected:
         for (int host = 0; host < HonestHosts; ++host) {
             asked.push_back(std::async(std::launch::async, [this, host, &request, &rest] {
                 try {
-                    HttpClient client(server.Port(), HttpClient::Loopback(FirstHonestHost + host), Patience);
+                    HttpClient client(server.Port(), HttpClient::Loopback(FirstHonestHost + host), ClientPatience);
                     client.Send(request);
                     if (!rest.empty()) {
                         std::this_thread::sleep_for(SlowNetworkPause);
@@ -123,7 +121,7 @@ protected:
     // How many of `clients` the server has hung up on without a word, waiting until there are `wanted` or the patience
     // runs out.
     static int CutWithoutAnAnswer(const std::list<HttpClient>& clients, int wanted) {
-        const auto deadline = std::chrono::steady_clock::now() + Patience;
+        const auto deadline = std::chrono::steady_clock::now() + ClientPatience;
         int cut = 0;
         while (cut < wanted && std::chrono::steady_clock::now() < deadline) {
             cut = static_cast<int>(std::count_if(clients.begin(), clients.end(), [](const HttpClient& client) {
@@ -156,7 +154,7 @@ protected:
             for (int i = 0; flooding && i < MostFloodConnections && std::chrono::steady_clock::now() < deadline; ++i) {
                 try {
                     const int host = FirstCrowdingHost + (i / ConnectionCap) % FloodHosts;
-                    crowd.emplace_back(server.Port(), HttpClient::Loopback(host), Patience).Send(bytes);
+                    crowd.emplace_back(server.Port(), HttpClient::Loopback(host), ClientPatience).Send(bytes);
                 } catch (const HttpClient::Failure&) {
                 }
                 if (crowd.size() > FloodHeld)
@@ -181,7 +179,7 @@ protected:
         const std::string request =
             HttpClient::PostRequest("/api/profile.php", json{{"session", session}, {"profile", profile}}.dump());
         try {
-            HttpClient phone(server.Port(), HttpClient::Loopback(FirstHonestHost), Patience);
+            HttpClient phone(server.Port(), HttpClient::Loopback(FirstHonestHost), ClientPatience);
             for (std::size_t sent = 0; sent < request.size(); sent += SlowPhonePiece) {
                 phone.Send(std::string_view(request).substr(sent, SlowPhonePiece));
                 std::this_thread::sleep_for(SlowPhonePause);
@@ -277,7 +275,7 @@ TEST_F(CrowdedServer, APhoneSendingSlowlyKeepsItsBodyWhileStalledBodiesGiveWay) 
 TEST_F(CrowdedServer, AForwardedAddressWithAPortCountsAsThatClient) {
     NewPlayer("ann");
     const auto signInVia = [this](const std::string& forwardedFor, const std::string& password) {
-        HttpClient proxy(server.Port(), HttpClient::Loopback(ProxyHost), Patience);
+        HttpClient proxy(server.Port(), HttpClient::Loopback(ProxyHost), ClientPatience);
         const std::string body = json{{"email", "ann@example.com"}, {"password", password}}.dump();
         proxy.Send(fmt::format("POST /api/email-auth.php HTTP/1.1\r\nHost: localhost\r\nX-Forwarded-For: {}\r\n"
                                "Content-Type: application/json\r\nContent-Length: {}\r\n\r\n{}",

@@ -16,9 +16,6 @@ using Tests::HttpReply;
 constexpr int ConnectionCap = 8;
 constexpr const char* OtherSite = "https://play.example";
 
-// Long enough for a loaded machine, short of the server's own 15 seconds for a request's head.
-constexpr std::chrono::seconds Patience{10};
-
 std::string Host(int n) {
     return fmt::format("127.0.0.{}", n);
 }
@@ -36,17 +33,14 @@ protected:
                        {"--trusted-proxy", Host(9)}}) {}
 
     HttpReply Exchange(const std::string& request, const std::string& source = "") {
-        HttpClient client(server.Port(), source, Patience);
+        HttpClient client(server.Port(), source, ClientPatience);
         client.Send(request);
         return client.Receive();
     }
 
     // On a connection that stays open, from `source`.
     HttpClient& Open(std::list<HttpClient>& held, const std::string& source) {
-        HttpClient& client = held.emplace_back(server.Port(), source, Patience);
-        client.Send(HttpClient::PostRequest("/api/leaderboard.php", "{}"));
-        EXPECT_EQ(client.Receive().status, 200) << source;
-        return client;
+        return HoldOpen(held, server.Port(), source);
     }
 
     static void AllowManyDescriptors() {
@@ -114,7 +108,7 @@ TEST_F(HostileHttp, AHostAtItsConnectionCapKeepsNobodyElseOut) {
 
     // A connection that has ended makes room for another from the same address, once the server has seen it end.
     held.pop_front();
-    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    const auto deadline = std::chrono::steady_clock::now() + ClientPatience;
     int status = 0;
     while (status != 200 && std::chrono::steady_clock::now() < deadline) {
         try {
@@ -137,7 +131,7 @@ TEST_F(HostileHttp, WhenDescriptorsRunShortTheLongestIdleConnectionsMakeRoom) {
     std::list<HttpClient> idle;
     for (int host = 0; host < CrowdingHosts; ++host) {
         for (int i = 0; i < ConnectionCap; ++i)
-            idle.emplace_back(server.Port(), Host(10 + host), Patience);
+            idle.emplace_back(server.Port(), Host(10 + host), ClientPatience);
     }
     ASSERT_GT(idle.size(), Room);
 

@@ -17,9 +17,6 @@ constexpr const char* Password = "correct horse";
 // The accounts that one client may open at once, as the backend's guide says.
 constexpr int NewAccountsAtOnce = 30;
 
-// Long enough for a loaded machine, short of the server's own 15 seconds for a request's head.
-constexpr std::chrono::seconds Patience{10};
-
 // One more host than the cap, all of one subscriber's network and each differing from the others in another part of
 // what the subscriber may change, from its first bit to its last.
 const std::vector<std::string> OneNetwork{"fd00:0:0:1::1", "fd00:0:0:1::2",
@@ -54,21 +51,17 @@ protected:
     }
 
     HttpReply Exchange(const std::string& source) {
-        HttpClient client(server->Port(), source, Patience);
+        HttpClient client(server->Port(), source, ClientPatience);
         client.Send(HttpClient::PostRequest("/api/leaderboard.php", "{}"));
         return client.Receive();
     }
 
     // On a connection that stays open.
-    void Open(std::list<HttpClient>& held, const std::string& source) {
-        HttpClient& client = held.emplace_back(server->Port(), source, Patience);
-        client.Send(HttpClient::PostRequest("/api/leaderboard.php", "{}"));
-        EXPECT_EQ(client.Receive().status, 200) << source;
-    }
+    void Open(std::list<HttpClient>& held, const std::string& source) { HoldOpen(held, server->Port(), source); }
 
     int SignInFrom(const std::string& source, const std::string& email) {
         const std::string body = json{{"email", email}, {"password", Password}}.dump();
-        return HttpClient(server->Port(), source, Patience).Post("/api/email-auth.php", body).status;
+        return HttpClient(server->Port(), source, ClientPatience).Post("/api/email-auth.php", body).status;
     }
 
     Tests::PrivateNetwork network{AllAddresses()};
@@ -90,7 +83,7 @@ TEST_F(Ipv6Clients, HostsOfOneNetworkShareOneConnectionCapAndLeaveTheNextNetwork
 
     // A connection that has ended makes room for any host of its network, once the server has seen it end.
     held.pop_front();
-    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    const auto deadline = std::chrono::steady_clock::now() + ClientPatience;
     int status = 0;
     while (status != 200 && std::chrono::steady_clock::now() < deadline) {
         try {

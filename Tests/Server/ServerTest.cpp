@@ -227,4 +227,11 @@ std::vector<ServerTest::Session> ProgramTest::AddPlayers(int count) {
     return sessions;
 }
 
+Tests::HttpClient& HoldOpen(std::list<Tests::HttpClient>& held, int port, const std::string& source) {
+    Tests::HttpClient& client = held.emplace_back(port, source, ClientPatience);
+    client.Send(Tests::HttpClient::PostRequest("/api/leaderboard.php", "{}"));
+    EXPECT_EQ(client.Receive().status, 200) << source;
+    return client;
+}
+
 } // namespace Tavrin::Server

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <list>
 
 namespace Tavrin::Server {
 
@@ -118,6 +119,13 @@ protected:
 
 // For INSTANTIATE_TEST_SUITE_P(, Suite, testing::ValuesIn(BothDoors), DoorName).
 inline constexpr std::array BothDoors{Door::InProcess, Door::Http};
+
+// How long a client of the real program waits: long enough for a loaded machine, short of the server's own 15 seconds
+// for a request's head or body.
+inline constexpr std::chrono::seconds ClientPatience{10};
+
+// A connection from `source` that stays open in `held`, once its first request has been answered.
+Tests::HttpClient& HoldOpen(std::list<Tests::HttpClient>& held, int port, const std::string& source);
 
 // The real program over HTTP. It has to end cleanly, which also brings its sanitizers' findings to light.
 class ProgramTest : public ServerTest {
