@@ -106,7 +106,7 @@ void HttpServer::Accept() {
             return;
         if (error) {
             Log("could not accept a connection: " + error.message());
-            CloseFurthestBehind(SweepRoom);
+            CloseFurthestBehind(1, SweepRoom);
             return PauseAccepting(AcceptRetryPause);
         }
         Admit(std::move(socket));
@@ -120,7 +120,7 @@ void HttpServer::AcceptWhenRoom() {
     const std::size_t room = ClientRoom();
     if (connections.size() < room)
         return Accept();
-    CloseFurthestBehind(connections.size() - room + SweepRoom);
+    CloseFurthestBehind(connections.size() - room + 1, connections.size() - room + SweepRoom);
     PauseAccepting(SweepPause);
 }
 
@@ -162,15 +162,21 @@ void HttpServer::Admit(Connection::Socket socket) {
 
 // First those that began to wait for a head longest ago, then those that have fallen furthest below the least rate of
 // a body or an answer, so that a phone sending or taking slowly keeps its place while heads that never end are left.
-// Each decides on its own thread, where it may turn out to have caught up.
-void HttpServer::CloseFurthestBehind(std::size_t count) {
+// Where heads alone make the room `needed`, only heads go, up to `batch`; otherwise `batch` go, heads first. Each
+// decides on its own thread, where it may turn out to have caught up.
+void HttpServer::CloseFurthestBehind(std::size_t needed, std::size_t batch) {
     const auto now = std::chrono::steady_clock::now();
     // Sorted by whether it moves a body or an answer, then by how far behind it is.
     std::vector<std::tuple<bool, std::chrono::steady_clock::time_point, Connection*>> behind;
+    std::size_t heads = 0;
     for (const auto& [key, entry] : connections) {
-        if (const auto paid = entry.connection->PaidUntil(); paid < now)
-            behind.emplace_back(!entry.connection->AwaitsHead(), paid, key);
+        if (const auto paid = entry.connection->PaidUntil(); paid < now) {
+            const bool movesBody = !entry.connection->AwaitsHead();
+            heads += movesBody ? 0 : 1;
+            behind.emplace_back(movesBody, paid, key);
+        }
     }
+    const std::size_t count = heads >= needed ? std::min(heads, batch) : batch;
     const auto last = behind.begin() + static_cast<std::ptrdiff_t>(std::min(count, behind.size()));
     std::nth_element(behind.begin(), last, behind.end());
     for (auto slowest = behind.begin(); slowest != last; ++slowest)

@@ -53,7 +53,7 @@ private:
     void Admit(Connection::Socket socket);
     void AcceptWhenRoom();
     void PauseAccepting(std::chrono::milliseconds pause);
-    void CloseFurthestBehind(std::size_t count);
+    void CloseFurthestBehind(std::size_t needed, std::size_t batch);
     // How many connections clients may hold: the limit of open files, less those kept for the server's own use.
     static std::size_t ClientRoom();
     void Forget(Connection* closed);
