@@ -9,6 +9,9 @@ namespace {
 
 constexpr auto Issuers = std::to_array<std::string_view>({"https://accounts.google.com", "accounts.google.com"});
 
+// How far ahead of our clock a token may say it was issued, or that it starts to hold: clocks that are slightly off.
+constexpr double MostClockSkewSeconds = 300;
+
 // The first of these that a token has gives the player's name.
 constexpr auto NameClaims = std::to_array<std::string_view>({"given_name", "name", "email"});
 
@@ -73,10 +76,13 @@ Answer GoogleSignIn::SignIn(const JsonRecord& body, const std::string& sender) {
 }
 
 bool GoogleSignIn::IsMeantForUs(const JsonRecord& claims) const {
-    const std::chrono::duration<double> now = clock().time_since_epoch();
+    const double now = std::chrono::duration<double>(clock().time_since_epoch()).count();
+    const auto hasBegun = [&](std::string_view claim) {
+        return claims.Number(claim).value_or(0) <= now + MostClockSkewSeconds;
+    };
     return std::find(Issuers.begin(), Issuers.end(), claims.Text("iss")) != Issuers.end() &&
-           claims.Text("aud") == clientId && now.count() < claims.Number("exp").value_or(0) &&
-           !claims.Text("sub").empty();
+           claims.Text("aud") == clientId && now < claims.Number("exp").value_or(0) && hasBegun("iat") &&
+           hasBegun("nbf") && !claims.Text("sub").empty();
 }
 
 Answer GoogleSignIn::Admit(const JsonRecord& claims, const std::string& sender) {

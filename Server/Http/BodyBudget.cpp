@@ -46,13 +46,20 @@ std::size_t BodyBudget::Used() const {
     return used;
 }
 
-// A dropped body's memory counts as free at once: its connection lets it go as soon as its thread gets to it.
+// A dropped body's memory counts as free at once: its connection lets it go as soon as its thread gets to it. Where
+// dropping every body behind would still leave too little room, none is dropped, since the newcomer is turned away all
+// the same.
 std::vector<std::function<void()>> BodyBudget::DropBehind(std::size_t wanted, Clock::time_point now) {
     std::vector<std::pair<DropRank, std::uint64_t>> behind;
+    std::size_t droppable = 0;
     for (const auto& [id, holder] : holders) {
-        if (holder.pace->IsBehind(now))
+        if (holder.pace->IsBehind(now)) {
             behind.emplace_back(RankToDrop(*holder.pace, now), id);
+            droppable += holder.bytes;
+        }
     }
+    if (droppable < wanted)
+        return {};
     std::sort(behind.begin(), behind.end());
 
     std::vector<std::function<void()>> dropped;

@@ -39,9 +39,11 @@ constexpr std::string_view HeadEnd = "\r\n\r\n";
 constexpr std::string_view ForwardedFor = "X-Forwarded-For";
 
 Framing::Head FramingOf(const http::request_header<>& head) {
-    Framing::Head framing{.version = head.version(), .hosts = head.count(http::field::host)};
+    Framing::Head framing{.version = head.version()};
     for (auto [field, end] = head.equal_range(http::field::transfer_encoding); field != end; ++field)
         framing.transferCodings.push_back(field->value());
+    for (auto [field, end] = head.equal_range(http::field::host); field != end; ++field)
+        framing.hosts.push_back(field->value());
     return framing;
 }
 

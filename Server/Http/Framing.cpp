@@ -42,7 +42,8 @@ std::optional<Answer> Refusal(const Head& head, bool folded) {
         return Answer::Refusal(Status::NotImplemented, "only the chunked transfer coding is understood");
     if (folded)
         return Answer::Refusal(Status::BadRequest, "a header line may not be continued on the next");
-    if (head.version >= FirstVersionWithHost && head.hosts != 1)
+    if (head.version >= FirstVersionWithHost && (head.hosts.size() != 1 || TrimBlanks(head.hosts[0]).empty() ||
+                                                 head.hosts[0].find(',') != std::string_view::npos))
         return Answer::Refusal(Status::BadRequest, "the request needs one Host header");
     return std::nullopt;
 }

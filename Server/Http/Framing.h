@@ -15,7 +15,7 @@ namespace Tavrin::Server::Framing {
 struct Head {
     unsigned version = 11;                         // 10 for HTTP/1.0, 11 for HTTP/1.1
     std::vector<std::string_view> transferCodings; // one for each `Transfer-Encoding` field
-    std::size_t hosts = 0;                         // how many `Host` fields it has
+    std::vector<std::string_view> hosts;           // the value of each `Host` field
 };
 
 // Whether a header line of the head that `received` begins with is continued on the next, which proxies and servers

@@ -4,6 +4,7 @@
 #include "Server/Support/Log.h"
 
 #include <boost/asio/post.hpp>
+#include <fmt/core.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -31,6 +32,8 @@ constexpr unsigned MaxNetworkThreads = 4;
 
 // Descriptors kept from clients for the database, the site's files on their way in, downloads and the log.
 constexpr rlim_t ReservedDescriptors = 256;
+// Fewer than this many for clients is no server at all: a browser alone opens several connections at once.
+constexpr std::size_t LeastClientRoom = 64;
 
 // While descriptors are short, the connections are looked over at most this often, and each time enough of them are
 // closed to leave this many free, so that a flood of new ones costs one look for many.
@@ -65,6 +68,10 @@ std::vector<std::unique_ptr<asio::io_context>> HttpServer::MakeContexts() {
 
 HttpServer::HttpServer(const Settings& settings)
     : connectionsPerAddress(settings.connectionsPerAddress), bodies(BodyBudgetBytes) {
+    if (const std::size_t room = ClientRoom(); room < LeastClientRoom)
+        throw std::runtime_error(fmt::format("the limit of open files leaves {} for clients, and the server needs at "
+                                             "least {}: raise it to {} or more (LimitNOFILE under systemd)",
+                                             room, LeastClientRoom, ReservedDescriptors + LeastClientRoom));
     for (const std::string& proxy : settings.trustedProxies) {
         error_code error;
         const asio::ip::address address = asio::ip::make_address(proxy, error);

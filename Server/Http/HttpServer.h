@@ -28,7 +28,8 @@ public:
         std::vector<std::string> trustedProxies;
     };
 
-    // Throws when the address cannot be listened on, or a proxy is not an address.
+    // Throws when the address cannot be listened on, a proxy is not an address, or the limit of open files leaves too
+    // few for clients.
     explicit HttpServer(const Settings& settings);
 
     // The port that it listens on.
@@ -69,9 +70,10 @@ private:
     Handler handler;
     std::size_t connectionsPerAddress;
     std::vector<std::string> trustedProxies; // as connections write their peers' addresses
+    // Before the connections, which give their shares back to it as they go.
+    BodyBudget bodies;
     std::unordered_map<Connection*, Entry> connections;
     std::unordered_map<std::string, std::size_t> connectionsFrom;
-    BodyBudget bodies;
 };
 
 } // namespace Tavrin::Server

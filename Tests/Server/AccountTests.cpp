@@ -116,11 +116,26 @@ protected:
     }
 
     Reply SignInWithKey(const std::string& keyId) {
-        return Post("auth.php", {{"idToken", provider.Sign({.expires = now.load() + 1h, .keyId = keyId})}});
+        return Post("auth.php",
+                    {{"idToken", provider.Sign({.expires = now.load() + 1h, .issued = now.load(), .keyId = keyId})}});
     }
 
     IdentityProvider provider;
 };
+
+// A clock a little off on either side is no reason to turn a player away; a token for a moment far ahead is.
+TEST_F(GoogleKeyRules, ATokenIssuedAheadOfOurClockIsTakenOnlyWithinASmallSkew) {
+    const auto signIn = [&](std::chrono::seconds issuedAhead, std::optional<std::chrono::seconds> beginsAhead) {
+        const std::optional<Time> notBefore = beginsAhead ? std::optional(now.load() + *beginsAhead) : std::nullopt;
+        return Post("auth.php", {{"idToken", provider.Sign({.expires = now.load() + 1h,
+                                                            .issued = now.load() + issuedAhead,
+                                                            .notBefore = notBefore})}});
+    };
+    EXPECT_THAT(signIn(2min, 2min), IsOk());
+    EXPECT_THAT(signIn(-2min, -2min), IsOk());
+    EXPECT_THAT(signIn(10min, std::nullopt), IsRefused(401));
+    EXPECT_THAT(signIn(0s, 10min), IsRefused(401));
+}
 
 TEST_F(GoogleKeyRules, ForgedKeyIdsCannotFloodTheProvider) {
     for (int i = 0; i < 20; ++i)
@@ -174,6 +189,8 @@ TEST_F(GoogleProgram, ATokenThatIsWrongInAnyWayIsRefused) {
         Sign({.issuer = "https://accounts.example.com"}),
         Sign({.audience = "another-app"}),
         Sign({.expires = std::chrono::system_clock::now() - 1s}),
+        Sign({.issued = std::chrono::system_clock::now() + std::chrono::years(1)}),
+        Sign({.notBefore = std::chrono::system_clock::now() + std::chrono::years(1)}),
         Sign({.signedWith = "forger"}),
         Sign({.keyId = "forger"}),
         Sign({.algorithm = "HS256"}),

@@ -41,8 +41,12 @@ constexpr int StalledBodies = 3000;
 // kilobytes, twice that under the address sanitizer. A server that kept every stalled body would grow by
 // StalledBodies × LargestBody, over 380 MB.
 constexpr std::size_t MemoryCeiling = std::size_t{192} << 20;
-// Longer than the server lets a body stall before it counts as behind.
+// How long the stalled bodies are given to fall behind by the server's clock, which a busy machine may keep from
+// reading them for a while.
 constexpr std::chrono::milliseconds StallFallsBehind{1500};
+// Freed memory that the address sanitizer holds back before it is reused, kept small so that what the server holds is
+// what the ceiling counts.
+constexpr const char* SmallQuarantine = ":quarantine_size_mb=8";
 // Between the parts of an honest request, long enough for the server to be waiting for the rest.
 constexpr std::chrono::milliseconds SlowNetworkPause{50};
 // A save from a phone that sends 1 KiB each pause, 8 KiB a second: below the least rate that the server holds bodies
@@ -174,17 +178,32 @@ protected:
 
     static std::string SlowProfile() { return json{{"notes", std::string(SlowSaveBytes, 'a')}}.dump(); }
 
-    // The status that a phone sending below the least rate gets for saving `profile`, or 0 where none came in time.
+    // The status that a phone sending below the least rate gets for saving `profile`, or 0 where its body was cut or
+    // no answer came in time. It asks before it sends the body, and asks again a moment later for as long as the server
+    // has no room for it yet: what is tested is whether a body once taken is kept.
     int SlowSave(const Session& session, const std::string& profile) {
-        const std::string request =
-            HttpClient::PostRequest("/api/profile.php", json{{"session", session}, {"profile", profile}}.dump());
+        const std::string body = json{{"session", session}, {"profile", profile}}.dump();
+        const std::string head = fmt::format("POST /api/profile.php HTTP/1.1\r\nHost: localhost\r\n"
+                                             "Content-Type: application/json\r\nExpect: 100-continue\r\n"
+                                             "Content-Length: {}\r\n\r\n",
+                                             body.size());
+        const auto deadline = std::chrono::steady_clock::now() + ClientPatience;
         try {
-            HttpClient phone(server.Port(), HttpClient::Loopback(FirstHonestHost), ClientPatience);
-            for (std::size_t sent = 0; sent < request.size(); sent += SlowPhonePiece) {
-                phone.Send(std::string_view(request).substr(sent, SlowPhonePiece));
-                std::this_thread::sleep_for(SlowPhonePause);
+            while (true) {
+                HttpClient phone(server.Port(), HttpClient::Loopback(FirstHonestHost), ClientPatience);
+                phone.Send(head);
+                if (const Tests::HttpReply answer = phone.ReceiveHead(); answer.status != 100) {
+                    if (answer.status != 429 || std::chrono::steady_clock::now() > deadline)
+                        return answer.status;
+                    std::this_thread::sleep_for(SlowNetworkPause);
+                    continue;
+                }
+                for (std::size_t sent = 0; sent < body.size(); sent += SlowPhonePiece) {
+                    phone.Send(std::string_view(body).substr(sent, SlowPhonePiece));
+                    std::this_thread::sleep_for(SlowPhonePause);
+                }
+                return phone.Receive().status;
             }
-            return phone.Receive().status;
         } catch (const HttpClient::Failure&) {
             return 0;
         }
@@ -223,6 +242,9 @@ TEST_F(CrowdedServer, ReadersThatTakeALargeFileTooSlowlyGiveWayToHonestRequests)
 // Bodies that wait for their last bytes share one budget of memory: past it a new one is refused, and the ones that
 // have stalled longest make way for those that come on.
 TEST_F(CrowdedServer, StalledBodiesFromManyHostsStayWithinTheMemoryBudget) {
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + SmallQuarantine).c_str(), 1);
+    server.Start();
     ASSERT_EQ(HonestStatuses(), AllAnswered());
     const std::size_t before = ResidentBytes();
 
@@ -231,9 +253,15 @@ TEST_F(CrowdedServer, StalledBodiesFromManyHostsStayWithinTheMemoryBudget) {
 
     EXPECT_EQ(HonestStatuses(), AllAnswered());
     // Honest bodies that have to wait for their last bytes too take the place of those that have stalled: one of those
-    // makes room for all of them.
+    // makes room for all of them. Until the server has seen the stalled ones fall behind, there is no room yet, and
+    // the honest ones are told to come back.
     const std::string save = HttpClient::PostRequest("/api/leaderboard.php", "{}");
-    EXPECT_EQ(HonestStatuses(save.substr(0, save.size() - 1), "}"), AllAnswered());
+    const auto deadline = std::chrono::steady_clock::now() + ClientPatience;
+    std::vector<int> statuses;
+    do {
+        statuses = HonestStatuses(save.substr(0, save.size() - 1), "}");
+    } while (statuses != AllAnswered() && std::chrono::steady_clock::now() < deadline);
+    EXPECT_EQ(statuses, AllAnswered());
     EXPECT_GE(CutWithoutAnAnswer(stalled, 1), 1) << "no stalled body made way";
     const std::size_t grown = ResidentBytes() - std::min(before, ResidentBytes());
     EXPECT_LT(grown, MemoryCeiling) << "from " << before;

@@ -21,26 +21,31 @@ TEST(Framing, FindsAHeaderLineContinuedOnTheNextOnlyInTheHead) {
 }
 
 TEST(Framing, RefusesHeadsThatAProxyCouldReadOtherwise) {
-    using Codings = std::vector<std::string_view>;
+    using Values = std::vector<std::string_view>;
+    const Values one{"a"};
     const std::tuple<Framing::Head, bool, std::optional<Status>> cases[] = {
-        {{.hosts = 1}, false, std::nullopt},
-        {{.transferCodings = Codings{"chunked"}, .hosts = 1}, false, std::nullopt},
-        {{.transferCodings = Codings{"Chunked"}, .hosts = 1}, false, std::nullopt},
-        {{.transferCodings = Codings{"gzip, chunked"}, .hosts = 1}, false, Status::NotImplemented},
-        {{.transferCodings = Codings{"chunked", "chunked"}, .hosts = 1}, false, Status::NotImplemented},
-        {{.transferCodings = Codings{"chunkedx"}, .hosts = 1}, false, Status::NotImplemented},
-        {{.transferCodings = Codings{""}, .hosts = 1}, false, Status::NotImplemented},
-        {{.hosts = 1}, true, Status::BadRequest},
-        {{.hosts = 0}, false, Status::BadRequest},
-        {{.hosts = 2}, false, Status::BadRequest},
-        {{.version = 10, .hosts = 0}, false, std::nullopt},
-        {{.version = 10, .hosts = 0}, true, Status::BadRequest},
-        {{.transferCodings = Codings{"gzip"}, .hosts = 0}, true, Status::NotImplemented}, // the first reason found
+        {{.hosts = one}, false, std::nullopt},
+        {{.hosts = Values{"a:8080"}}, false, std::nullopt},
+        {{.transferCodings = Values{"chunked"}, .hosts = one}, false, std::nullopt},
+        {{.transferCodings = Values{"Chunked"}, .hosts = one}, false, std::nullopt},
+        {{.transferCodings = Values{"gzip, chunked"}, .hosts = one}, false, Status::NotImplemented},
+        {{.transferCodings = Values{"chunked", "chunked"}, .hosts = one}, false, Status::NotImplemented},
+        {{.transferCodings = Values{"chunkedx"}, .hosts = one}, false, Status::NotImplemented},
+        {{.transferCodings = Values{""}, .hosts = one}, false, Status::NotImplemented},
+        {{.hosts = one}, true, Status::BadRequest},
+        {{.hosts = {}}, false, Status::BadRequest},
+        {{.hosts = Values{"a", "a"}}, false, Status::BadRequest},
+        {{.hosts = Values{"a, b"}}, false, Status::BadRequest},
+        {{.hosts = Values{""}}, false, Status::BadRequest},
+        {{.hosts = Values{" "}}, false, Status::BadRequest},
+        {{.version = 10, .hosts = {}}, false, std::nullopt},
+        {{.version = 10, .hosts = {}}, true, Status::BadRequest},
+        {{.transferCodings = Values{"gzip"}, .hosts = {}}, true, Status::NotImplemented}, // the first reason found
     };
     for (const auto& [head, folded, status] : cases) {
         const std::optional<Answer> refusal = Framing::Refusal(head, folded);
         EXPECT_EQ(refusal ? std::optional(refusal->status) : std::nullopt, status)
-            << head.version << " " << head.transferCodings.size() << " " << head.hosts << " " << folded;
+            << head.version << " " << head.transferCodings.size() << " " << head.hosts.size() << " " << folded;
     }
 }
 

@@ -158,6 +158,8 @@ TEST_F(HostileHttp, FramingThatAProxyMightReadOtherwiseIsRefused) {
         {start + " X-Note: one\r\n" + host + "Content-Length: 2\r\n\r\n{}", 400},
         {start + "Content-Length: 2\r\n\r\n{}", 400},
         {start + host + host + "Content-Length: 2\r\n\r\n{}", 400},
+        {start + "Host: a, b\r\nContent-Length: 2\r\n\r\n{}", 400},
+        {start + "Host:\r\nContent-Length: 2\r\n\r\n{}", 400},
         {"POST /api/leaderboard.php HTTP/1.0\r\nContent-Type: application/json\r\nContent-Length: 2\r\n\r\n{}", 200},
     };
     for (const auto& [request, status] : cases) {

@@ -71,6 +71,28 @@ TEST_F(Program, ADatabaseFromANewerServerIsRefusedUntouched) {
     EXPECT_TRUE(server.Folder().Read(server.DatabaseFile()) == before);
 }
 
+// With so few descriptors that the clients would get none, the server would take one request and then never accept
+// again. It says so and does not start.
+TEST(ProgramStart, AHardLimitOfOpenFilesThatLeavesClientsTooFewIsRefused) {
+    const auto startWithFewFiles = [] {
+        rlimit few{.rlim_cur = 256, .rlim_max = 256};
+        setrlimit(RLIMIT_NOFILE, &few);
+        try {
+            Tests::ServerProcess server;
+            return std::string("it started");
+        } catch (const std::runtime_error& refused) {
+            return std::string(refused.what());
+        }
+    };
+    // The limit is lowered for good, so it is lowered in a process of its own.
+    EXPECT_EXIT(
+        {
+            std::cerr << startWithFewFiles();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "status 1:.*limit of open files leaves 0 for clients");
+}
+
 TEST_F(Program, EveryEndpointButTheLeaderboardWantsAKnownToken) {
     const std::pair<const char*, const char*> requests[] = {
         {"profile.php", ""},      {"queue.php", ""},        {"report.php", ""},        {"guild.php", "browse"},

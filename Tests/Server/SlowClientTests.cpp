@@ -130,7 +130,8 @@ TEST_F(Budget, DropsStalledBodiesBeforeAnyThatStillArriveHoweverSlowly) {
     }
 }
 
-TEST_F(Budget, TurnsAwayABodyThatEvenDroppingEveryoneBehindLeavesNoRoomFor) {
+// A slow phone's save behind its pace is not dropped for a newcomer that would be turned away all the same.
+TEST_F(Budget, TurnsAwayABodyThatEvenDroppingEveryoneBehindLeavesNoRoomForAndDropsNobody) {
     Body behind;
     Body fresh;
     Body newcomer;
@@ -138,8 +139,13 @@ TEST_F(Budget, TurnsAwayABodyThatEvenDroppingEveryoneBehindLeavesNoRoomFor) {
     const Clock::time_point now = Start + 5s;
     ASSERT_TRUE(Take(fresh, 600, now, now));
     EXPECT_FALSE(Take(newcomer, 500, now, now));
-    EXPECT_TRUE(behind.dropped) << "the body behind may go, though that alone was not enough";
+    EXPECT_FALSE(behind.dropped) << "dropped for a newcomer that did not fit anyway";
     EXPECT_FALSE(fresh.dropped);
+    EXPECT_EQ(budget.Used(), 900U);
+
+    Body fits;
+    EXPECT_TRUE(Take(fits, 400, now, now)) << "dropping the body behind makes the room";
+    EXPECT_TRUE(behind.dropped);
 }
 
 } // namespace

@@ -54,7 +54,10 @@ std::string IdentityProvider::Sign(const Token& token) {
         .add_claim("sub", token.subject)
         .add_claim("given_name", token.givenName)
         .add_claim("email", token.email)
-        .add_claim("exp", std::chrono::system_clock::to_time_t(token.expires));
+        .add_claim("exp", std::chrono::system_clock::to_time_t(token.expires))
+        .add_claim("iat", std::chrono::system_clock::to_time_t(token.issued));
+    if (token.notBefore)
+        object.add_claim("nbf", std::chrono::system_clock::to_time_t(*token.notBefore));
     return object.signature();
 }
 

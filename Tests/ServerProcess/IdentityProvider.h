@@ -3,6 +3,7 @@
 #include "Tests/ServerProcess/ServerProcess.h"
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace Tavrin::Tests {
@@ -21,6 +22,8 @@ public:
         std::string issuer = "https://accounts.google.com";
         std::string audience = ClientId;
         std::chrono::system_clock::time_point expires = std::chrono::system_clock::now() + std::chrono::hours(1);
+        std::chrono::system_clock::time_point issued = std::chrono::system_clock::now();
+        std::optional<std::chrono::system_clock::time_point> notBefore;
         std::string keyId = FirstKey;
         std::string signedWith; // another key than the one named, if not empty
         std::string algorithm = "RS256";
