@@ -47,6 +47,8 @@ bool PrintGoals(const Trial& many, double slowdown, double megabytes) {
         {"saves / a commit for each", many.MedianRate(Trial::Saves) / many.MedianSingleCommitRate(), Goal::AtLeast, 2},
         {"saves beside a comma deck / alone",
          many.MedianRate(Trial::SavesBesideCommaDeck) / many.MedianRate(Trial::Saves), Goal::AtLeast, 0.8},
+        {"saves beside refused saves / alone",
+         many.MedianRate(Trial::SavesBesideRefusedSaves) / many.MedianRate(Trial::Saves), Goal::AtLeast, 0.5},
         {"sign-ins beside a flood / alone",
          many.MedianRate(Trial::SignInsBesideFlood) / many.MedianRate(Trial::SignIns), Goal::AtLeast, 0.5},
         {"saves beside a sign-in flood / alone",

@@ -46,7 +46,7 @@ void AddPlayer(Database& db, int player, int elo, const std::string& passwordHas
     db.Execute("INSERT INTO email_logins (player, email_key, password_hash) VALUES (?, ?, ?)", player, Email(player),
                passwordHash);
     db.Execute("INSERT INTO sessions VALUES (?, ?, ?)", Crypto::Hash(Session(player)), player, SystemTime());
-    db.Execute("INSERT INTO profiles VALUES (?, ?)", player, Profile(0));
+    db.Execute("INSERT INTO profiles (player, profile) VALUES (?, ?)", player, Profile(0));
     db.Execute("INSERT INTO decks VALUES (?, ?, 1)", player, std::string(Deck));
     db.Execute("INSERT INTO contributions VALUES (?, ?, ?, ?)", GuildOf(player), player, Week(SystemTime()).Number(),
                MatchesThisWeek);

@@ -35,6 +35,12 @@ constexpr std::size_t GoogleSignIns = 256;
 constexpr std::size_t CommaDeckLength = 130'900;
 constexpr auto CommaDeckPause = std::chrono::microseconds(1'000'000 / 120);
 
+// A hostile player whose stored copy makes the longest answer to a refused save, sending saves that can never match
+// it on as many connections as the load has.
+constexpr std::size_t PaddedCopyNewlines = 65'438;
+constexpr int RefusedSaveConnections = 8;
+constexpr const char* NeverTheBase = "0000000000000000";
+
 double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     return values.at(static_cast<std::size_t>(fraction * static_cast<double>(values.size())));
@@ -70,8 +76,8 @@ void Trial::RunRound() {
     // Each kind of write leaves the copying of its pages from the log into the file behind it, for whatever comes
     // next. The kinds take turns at going first, so that this falls on a different one in each round and the medians
     // leave it out, as they would if each ran long enough to pay for its own.
-    constexpr std::array writes{&Trial::RunSaves, &Trial::RunSavesBesideCommaDeck, &Trial::RunMatches,
-                                &Trial::RunMemberships, &Trial::RunFriendships};
+    constexpr std::array writes{&Trial::RunSaves,   &Trial::RunSavesBesideCommaDeck, &Trial::RunSavesBesideRefusedSaves,
+                                &Trial::RunMatches, &Trial::RunMemberships,          &Trial::RunFriendships};
     for (std::size_t turn = 0; turn < writes.size(); ++turn)
         (this->*writes.at((turn + rounds) % writes.size()))();
     ++rounds;
@@ -101,6 +107,27 @@ void Trial::RunSavesBesideCommaDeck() {
     MeasureSaves(SavesBesideCommaDeck);
     saving = false;
     hostile.join();
+}
+
+void Trial::RunSavesBesideRefusedSaves() {
+    const std::string hostile = Session(2);
+    Tests::HttpClient(server.Port())
+        .Post("/api/profile.php",
+              Body({{"session", hostile}, {"profile", "{}" + std::string(PaddedCopyNewlines, '\n')}}));
+    const std::string refused = Body({{"session", hostile}, {"profile", "{}"}, {"base", NeverTheBase}});
+    std::atomic<bool> saving = true;
+    std::vector<std::thread> connections;
+    for (int i = 0; i < RefusedSaveConnections; ++i) {
+        connections.emplace_back([this, &saving, &refused] {
+            Tests::HttpClient client(server.Port());
+            while (saving)
+                client.Post("/api/profile.php", refused);
+        });
+    }
+    MeasureSaves(SavesBesideRefusedSaves);
+    saving = false;
+    for (std::thread& connection : connections)
+        connection.join();
 }
 
 void Trial::RunReads() {

@@ -17,6 +17,7 @@ public:
     static constexpr const char* Leaderboard = "leaderboard";
     static constexpr const char* Saves = "profile";
     static constexpr const char* SavesBesideCommaDeck = "profile, beside a comma deck";
+    static constexpr const char* SavesBesideRefusedSaves = "profile, beside refused saves";
     static constexpr const char* SignIns = "email-auth";
     static constexpr const char* SignInsBesideFlood = "email-auth, beside a flood";
     static constexpr const char* SavesBesideFlood = "profile, beside a sign-in flood";
@@ -45,6 +46,7 @@ private:
     void RunReads();
     void RunSaves();
     void RunSavesBesideCommaDeck();
+    void RunSavesBesideRefusedSaves();
     void RunMatches();
     void RunMemberships();
     void RunFriendships();

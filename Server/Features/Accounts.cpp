@@ -16,10 +16,32 @@ constexpr std::uint32_t LastCountedNamesake = 9;
 constexpr std::uint32_t RandomNamesakes = 10'000'000;
 
 constexpr std::string_view NewerCopyElsewhere = "this account has newer progress from another device";
+constexpr std::string_view TooManyRefused =
+    "this account has newer progress from another device, try again in a moment";
 
 std::string StoredCopy(Database& db, PlayerId player) {
     Rows stored = db.Query("SELECT profile FROM profiles WHERE player = ?", player);
     return stored.Next() ? stored.Text(0) : "";
+}
+
+// The revision of the stored copy, without reading the copy where it was stored with its revision.
+std::string StoredRevision(Database& db, PlayerId player) {
+    Rows stored = db.Query("SELECT revision FROM profiles WHERE player = ?", player);
+    if (!stored.Next())
+        return Data::CopyRevision::Of("");
+    std::string revision = stored.Text(0);
+    return revision.empty() ? Data::CopyRevision::Of(StoredCopy(db, player)) : revision;
+}
+
+// Nothing where the save may go on: it names no base, or the one stored.
+std::optional<Answer> RefuseUnlessOnBase(Call& call, ConflictAnswers& conflicts) {
+    const std::string& base = call.body.Text("base");
+    if (base.empty())
+        return std::nullopt;
+    const std::string revision = StoredRevision(call.db, call.player);
+    if (revision == base)
+        return std::nullopt;
+    return conflicts.For(call.player, revision, call.now, [&] { return StoredCopy(call.db, call.player); });
 }
 
 std::string UniqueName(Database& db, std::string_view wanted) {
@@ -50,20 +72,61 @@ Answer SignIn(Database& db, PlayerId player, Time now) {
         {{"ok", true}, {"error", ""}, {"session", token}, {"name", account.Text(0)}, {"profile", account.Text(1)}});
 }
 
-// Whether the copy that a save was made from is still the stored one can only be told on the writing thread, where no
-// other save comes in between.
-Plan PlanSave(Call& call) {
-    if (!JsonRecord::IsObject(call.body.Text("profile")))
-        return Answer::Refusal(Status::BadRequest, "that profile is damaged and was not saved");
-    return [](Call& save) {
-        if (const std::string& base = save.body.Text("base"); !base.empty()) {
-            const std::string stored = StoredCopy(save.db, save.player);
-            if (Data::CopyRevision::Of(stored) != base)
-                return Answer{Status::Conflict,
-                              Json::Object({{"ok", false}, {"error", NewerCopyElsewhere}, {"profile", stored}}).Text()};
+Answer ConflictAnswers::For(PlayerId player, const std::string& revision, Time now,
+                            const std::function<std::string()>& read) {
+    if (const auto wait = refusals.Take(std::to_string(player), now))
+        return Answer::TryLater(*wait, TooManyRefused);
+    {
+        std::lock_guard lock(mutex);
+        if (const auto found = kept.find(player); found != kept.end() && found->second.revision == revision) {
+            byUse.splice(byUse.end(), byUse, found->second.place);
+            return {Status::Conflict, found->second.body};
         }
-        save.db.Execute("INSERT INTO profiles (player, profile) VALUES (?1, ?2) ON CONFLICT DO UPDATE SET profile = ?2",
-                        save.player, save.body.Text("profile"));
+    }
+    // Made outside the lock: two that make the same answer at once only make it twice.
+    auto body = std::make_shared<const std::string>(
+        Json::Object({{"ok", false}, {"error", NewerCopyElsewhere}, {"profile", read()}}).Text());
+    Keep(player, revision, body);
+    return {Status::Conflict, std::move(body)};
+}
+
+void ConflictAnswers::Keep(PlayerId player, const std::string& revision, std::shared_ptr<const std::string> body) {
+    std::lock_guard lock(mutex);
+    if (const auto old = kept.find(player); old != kept.end()) {
+        used -= old->second.body->size();
+        byUse.erase(old->second.place);
+        kept.erase(old);
+    }
+    used += body->size();
+    kept.emplace(player, Kept{revision, std::move(body), byUse.insert(byUse.end(), player)});
+    while (used > capacity && !byUse.empty()) {
+        const auto oldest = kept.find(byUse.front());
+        used -= oldest->second.body->size();
+        kept.erase(oldest);
+        byUse.pop_front();
+    }
+}
+
+std::size_t ConflictAnswers::Used() const {
+    std::lock_guard lock(mutex);
+    return used;
+}
+
+// Whether the copy that a save was made from is still the stored one is told for certain only on the writing thread,
+// where no other save comes in between. A reading connection sees every commit made before the save was sent, so a
+// save that it refuses would be refused there too.
+Plan PlanSave(Call& call, ConflictAnswers& conflicts) {
+    const std::string& profile = call.body.Text("profile");
+    if (!JsonRecord::IsObject(profile))
+        return Answer::Refusal(Status::BadRequest, "that profile is damaged and was not saved");
+    if (std::optional<Answer> refusal = RefuseUnlessOnBase(call, conflicts))
+        return *std::move(refusal);
+    return [&conflicts, revision = Data::CopyRevision::Of(profile)](Call& save) {
+        if (std::optional<Answer> refusal = RefuseUnlessOnBase(save, conflicts))
+            return *std::move(refusal);
+        save.db.Execute("INSERT INTO profiles (player, profile, revision) VALUES (?1, ?2, ?3) "
+                        "ON CONFLICT DO UPDATE SET profile = ?2, revision = ?3",
+                        save.player, save.body.Text("profile"), revision);
         return Answer::Ok({{"ok", true}});
     };
 }

@@ -23,6 +23,9 @@ constexpr std::string_view GoogleEndpoint = "auth.php";
 constexpr std::size_t PasswordThreads = 2;
 constexpr std::size_t SignInBacklog = 128;
 
+// The answers to saves onto a copy that has been replaced: a few hundred of the largest, thousands of the usual.
+constexpr std::size_t ConflictAnswerBytes = std::size_t{32} << 20;
+
 // Sign-ins waiting or running for one network at once: a household signing in on several devices.
 constexpr std::size_t SignInsPerNetwork = 4;
 
@@ -81,8 +84,9 @@ void SignInOn(WorkerPool& workers, Method& method, JsonRecord body, std::string 
 } // namespace
 
 Api::Api(const Settings& settings)
-    : clock(settings.clock), matchmaker(settings.matchmakingSeed), routes(MakeRoutes()), store(settings.database),
-      newAccounts(NewAccountsAtOnce, NewAccountEvery), emailSignIn(store, clock, settings.passwordCost, newAccounts),
+    : clock(settings.clock), matchmaker(settings.matchmakingSeed), routes(MakeRoutes()), conflicts(ConflictAnswerBytes),
+      store(settings.database), newAccounts(NewAccountsAtOnce, NewAccountEvery),
+      emailSignIn(store, clock, settings.passwordCost, newAccounts),
       googleSignIn(store, clock, settings.googleClientId, settings.googleKeysUrl, newAccounts),
       passwordWorkers({.threads = PasswordThreads,
                        .backlog = SignInBacklog,
@@ -105,7 +109,7 @@ std::vector<Api::Route> Api::MakeRoutes() {
     };
     return {
         {"leaderboard.php", "", GuestRead, [this](Call& call) { return leaderboard.Show(call); }},
-        {"profile.php", "", Write, {}, Accounts::PlanSave},
+        {"profile.php", "", Write, {}, [this](Call& call) { return Accounts::PlanSave(call, conflicts); }},
         {"queue.php", "", Write, {}, [this](Call& call) { return matchmaker.PlanQueue(call); }},
         {"report.php", "", Write, [onResult](Call& call) { return Matches::Report(call, onResult); }},
         {"guild.php", "browse", Read, Guilds::Browse},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Server/Features/Accounts.h"
 #include "Server/Features/EmailSignIn.h"
 #include "Server/Features/GoogleSignIn.h"
 #include "Server/Features/Leaderboard.h"
@@ -60,6 +61,7 @@ private:
 
     // Members go in reverse: first the workers, which need the store, then the store, whose last writes need the rest.
     Leaderboard leaderboard;
+    Accounts::ConflictAnswers conflicts;
     Store store;
     Allowance newAccounts;
     EmailSignIn emailSignIn;

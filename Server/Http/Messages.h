@@ -35,7 +35,7 @@ struct Response {
     static Response From(Answer answer) {
         return {.status = answer.status,
                 .headers = {{"Content-Type", "application/json"}, {"Cache-Control", "no-store"}},
-                .bytes = std::make_shared<const std::string>(std::move(answer.body))};
+                .bytes = std::move(answer.body)};
     }
 };
 

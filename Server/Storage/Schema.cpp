@@ -113,8 +113,16 @@ CREATE INDEX sessions_by_player ON sessions (player, last_used);
 PRAGMA user_version = 2;
 )";
 
+// So that a save can be checked against the stored copy without reading it. Empty for a copy stored before, whose
+// revision is worked out from the copy until it is next saved.
+constexpr Sql Version3 = R"(
+ALTER TABLE profiles ADD COLUMN revision TEXT NOT NULL DEFAULT '';
+
+PRAGMA user_version = 3;
+)";
+
 // Each step ends by setting the version that it reaches. Add new steps; never edit one that has been released.
-constexpr std::array Migrations{Version1, Version2};
+constexpr std::array Migrations{Version1, Version2, Version3};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "Server/Support/Json.h"
 
 #include <chrono>
+#include <memory>
 #include <string>
 
 namespace Tavrin::Server {
@@ -29,7 +30,18 @@ enum class Status {
 // What a request to the API gets back: a status and a JSON object.
 struct Answer {
     Status status = Status::Ok;
-    std::string body;
+    // Shared, so that an answer that many requests get is held once however many are on their way out.
+    std::shared_ptr<const std::string> body;
+
+    Answer() = default;
+    Answer(Status status, std::string text)
+        : status(status), body(std::make_shared<const std::string>(std::move(text))) {}
+    Answer(Status status, std::shared_ptr<const std::string> text) : status(status), body(std::move(text)) {}
+
+    const std::string& Text() const {
+        static const std::string none;
+        return body ? *body : none;
+    }
 
     static Answer Ok(std::initializer_list<Json::Member> members);
 

@@ -7,10 +7,18 @@ namespace Tavrin::Server {
 Json::Json(std::string_view value) {
     text.reserve(value.size() + 2);
     text += '"';
+    // The short escapes of the blanks that JSON allows between its tokens keep a JSON text inside a text at most twice
+    // its length.
     for (const char c : value) {
         if (c == '"' || c == '\\')
-            text += '\\';
-        if (static_cast<unsigned char>(c) < ' ')
+            text.append(1, '\\').append(1, c);
+        else if (c == '\n')
+            text += "\\n";
+        else if (c == '\r')
+            text += "\\r";
+        else if (c == '\t')
+            text += "\\t";
+        else if (static_cast<unsigned char>(c) < ' ')
             text += fmt::format("\\u{:04x}", int{c});
         else
             text += c;

@@ -125,15 +125,16 @@ protected:
 
 // A clock a little off on either side is no reason to turn a player away; a token for a moment far ahead is.
 TEST_F(GoogleKeyRules, ATokenIssuedAheadOfOurClockIsTakenOnlyWithinASmallSkew) {
-    const auto signIn = [&](std::chrono::seconds issuedAhead, std::optional<std::chrono::seconds> beginsAhead) {
-        const std::optional<Time> notBefore = beginsAhead ? std::optional(now.load() + *beginsAhead) : std::nullopt;
-        return Post("auth.php", {{"idToken", provider.Sign({.expires = now.load() + 1h,
-                                                            .issued = now.load() + issuedAhead,
-                                                            .notBefore = notBefore})}});
+    // Without a start of its own, a token starts when it was issued.
+    const auto signIn = [&](std::chrono::seconds issuedAhead, std::chrono::seconds beginsAhead) {
+        IdentityProvider::Token token{.expires = now.load() + 1h, .issued = now.load() + issuedAhead};
+        if (beginsAhead != issuedAhead)
+            token.notBefore = now.load() + beginsAhead;
+        return Post("auth.php", {{"idToken", provider.Sign(token)}});
     };
     EXPECT_THAT(signIn(2min, 2min), IsOk());
     EXPECT_THAT(signIn(-2min, -2min), IsOk());
-    EXPECT_THAT(signIn(10min, std::nullopt), IsRefused(401));
+    EXPECT_THAT(signIn(10min, 10min), IsRefused(401));
     EXPECT_THAT(signIn(0s, 10min), IsRefused(401));
 }
 

@@ -1,4 +1,5 @@
 #include "Scripts/Data/CopyRevision.h"
+#include "Server/Features/Accounts.h"
 #include "Tests/Server/ServerTest.h"
 
 #include <algorithm>
@@ -66,6 +67,52 @@ TEST_P(CloudCopyRules, OfSavesOntoTheSameCopyAtOnceOnlyOneIsTaken) {
     for (const Reply& reply : replies)
         EXPECT_EQ(isTaken(reply) ? json(taken) : reply["profile"], taken) << "a refusal tells what was taken";
     EXPECT_EQ(StoredCopy("ann@example.com"), taken);
+}
+
+// Every save refused onto one stored copy gets the one answer, made once; a new copy makes a new one, and past the
+// budget the answers asked for least lately are let go.
+TEST(ConflictAnswers, MakesEachStoredCopysAnswerOnceAndKeepsTheLatelyAskedWithinItsBudget) {
+    Accounts::ConflictAnswers answers(1000);
+    Time now = Time(std::chrono::sys_days(std::chrono::year(2026) / 12 / 30));
+    // Far enough apart that none of them is told to wait.
+    const auto Now = [&now] { return now += Accounts::ConflictAnswers::Every; };
+    int reads = 0;
+    const auto copy = [&reads](std::string text) {
+        return [&reads, text] {
+            ++reads;
+            return text;
+        };
+    };
+    const Answer first = answers.For(1, "a", Now(), copy(std::string(300, ' ')));
+    EXPECT_EQ(first.status, Status::Conflict);
+    EXPECT_EQ(json::parse(first.Text())["profile"], std::string(300, ' '));
+    EXPECT_EQ(answers.For(1, "a", Now(), copy("unread")).body, first.body);
+    EXPECT_EQ(reads, 1);
+
+    EXPECT_EQ(json::parse(answers.For(1, "b", Now(), copy("{}")).Text())["profile"], "{}")
+        << "a new copy, a new answer";
+    answers.For(2, "a", Now(), copy(std::string(400, ' ')));
+    answers.For(1, "b", Now(), copy("unread"));
+    answers.For(3, "a", Now(), copy(std::string(400, ' ')));
+    EXPECT_LE(answers.Used(), 1000U);
+    reads = 0;
+    answers.For(1, "b", Now(), copy("{}"));
+    EXPECT_EQ(reads, 0) << "the answer asked for lately was let go";
+    answers.For(2, "a", Now(), copy(std::string(400, ' ')));
+    EXPECT_EQ(reads, 1) << "the answer asked for least lately was kept";
+}
+
+TEST(ConflictAnswers, AnAccountRefusedManyTimesAtOnceIsToldToWait) {
+    Accounts::ConflictAnswers answers(1000);
+    const Time now = Time(std::chrono::sys_days(std::chrono::year(2026) / 12 / 30));
+    const auto copy = [] { return std::string("{}"); };
+    for (int i = 0; i < Accounts::ConflictAnswers::AtOnce; ++i)
+        ASSERT_EQ(answers.For(1, "a", now, copy).status, Status::Conflict) << i;
+    const Answer told = answers.For(1, "a", now, copy);
+    EXPECT_EQ(told.status, Status::TooManyRequests);
+    EXPECT_EQ(json::parse(told.Text())["retryAfter"], 1);
+    EXPECT_EQ(answers.For(2, "a", now, copy).status, Status::Conflict) << "another account was told to wait";
+    EXPECT_EQ(answers.For(1, "a", now + Accounts::ConflictAnswers::Every, copy).status, Status::Conflict);
 }
 
 } // namespace

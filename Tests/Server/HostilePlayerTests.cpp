@@ -68,7 +68,64 @@ protected:
             saver.get();
         return saves / std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+
+    // The median rates of honest saves alone and beside `attack`, which runs until its flag is cleared. Rounds alone
+    // and beside take turns, so that a machine that slows down in the middle slows both.
+    std::pair<double, double> SavesAloneAndBeside(const std::vector<Session>& savers,
+                                                  const std::function<void(const std::atomic<bool>&)>& attack) {
+        std::vector<double> alone;
+        std::vector<double> beside;
+        for (int round = 0; round < 3; ++round) {
+            alone.push_back(SavesPerSecond(savers, 400ms));
+            std::atomic<bool> attacking = true;
+            auto attacked = std::async(std::launch::async, [&] { attack(attacking); });
+            beside.push_back(SavesPerSecond(savers, 400ms));
+            attacking = false;
+            attacked.get();
+        }
+        std::sort(alone.begin(), alone.end());
+        std::sort(beside.begin(), beside.end());
+        RecordProperty("savesAlone", static_cast<int>(alone[1]));
+        RecordProperty("savesBeside", static_cast<int>(beside[1]));
+        return {alone[1], beside[1]};
+    }
 };
+
+// A player stores the copy whose answer is the most work to make, then keeps sending saves from a copy that it can
+// never match, on many connections at once, each of which is answered with that copy.
+TEST_F(HostilePlayer, HonestSavesKeepTheirPaceBesideRefusedSavesOfAPaddedCopy) {
+    constexpr int Savers = 8;
+    constexpr int HostileConnections = 8;
+    std::vector<Session> savers = AddPlayers(Savers + 1);
+    const Session hostile = savers.back();
+    savers.pop_back();
+    const std::string padded = "{}" + std::string(65'438, '\n');
+    ASSERT_THAT(Save(hostile, padded), IsOk());
+    const std::string refused = json{{"session", hostile}, {"profile", "{}"}, {"base", "0000000000000000"}}.dump();
+
+    const Tests::HttpReply one = server.Post("/api/profile.php", refused);
+    ASSERT_EQ(one.status, 409);
+    EXPECT_EQ(json::parse(one.body)["profile"], padded);
+    EXPECT_LT(one.body.size(), 2 * padded.size() + 200) << "the answer grew past the copy that it carries";
+
+    const auto [alone, beside] = SavesAloneAndBeside(savers, [&](const std::atomic<bool>& attacking) {
+        std::vector<std::future<void>> connections;
+        for (int i = 0; i < HostileConnections; ++i) {
+            connections.push_back(std::async(std::launch::async, [&] {
+                HttpClient client(server.Port());
+                while (attacking)
+                    ASSERT_THAT(client.Post("/api/profile.php", refused).status, testing::AnyOf(409, 429));
+            }));
+        }
+        for (std::future<void>& connection : connections)
+            connection.get();
+    });
+    EXPECT_GT(beside, SaveRateKept * alone) << "saves a second alone " << alone << ", beside " << beside;
+    Database db(server.DatabaseFile());
+    Rows stored = db.Query("SELECT profile FROM profiles JOIN sessions USING (player) WHERE token_hash = ?",
+                           Crypto::Hash(hostile));
+    EXPECT_TRUE(stored.Next() && stored.Text(0) == padded) << "a refused save changed the copy";
+}
 
 // Everything in here that is long enough to cost real work is turned away before it waits for the writing thread,
 // which is held up by a lock taken behind the server's back.
@@ -109,35 +166,20 @@ TEST_F(HostilePlayer, OverlongTextsAreRefusedWithoutWaitingForTheWriter) {
     EXPECT_EQ(StoredDeck(bob), LongestDeck);
 }
 
-// Rounds alone and beside the comma deck take turns, so that a machine that slows down in the middle slows both.
 TEST_F(HostilePlayer, HonestSavesKeepTheirPaceBesideACommaDeck) {
     constexpr int Savers = 8;
     std::vector<Session> savers = AddPlayers(Savers + 1);
-    const json commaDeck{{"session", savers.back()}, {"deck", std::string(130'900, ',')}};
+    const std::string commaDeck = json{{"session", savers.back()}, {"deck", std::string(130'900, ',')}}.dump();
     savers.pop_back();
-    std::vector<double> alone;
-    std::vector<double> beside;
-    for (int round = 0; round < 3; ++round) {
-        alone.push_back(SavesPerSecond(savers, 400ms));
-        std::atomic<bool> saving = true;
-        auto attack = std::async(std::launch::async, [&] {
-            HttpClient client(server.Port());
-            const std::string body = commaDeck.dump();
-            for (auto next = std::chrono::steady_clock::now(); saving; next += CommaDeckPause) {
-                client.Post("/api/queue.php", body);
-                std::this_thread::sleep_until(next + CommaDeckPause);
-            }
-        });
-        beside.push_back(SavesPerSecond(savers, 400ms));
-        saving = false;
-        attack.get();
-    }
-    std::sort(alone.begin(), alone.end());
-    std::sort(beside.begin(), beside.end());
-    RecordProperty("savesAlone", static_cast<int>(alone[1]));
-    RecordProperty("savesBeside", static_cast<int>(beside[1]));
+    const auto [alone, beside] = SavesAloneAndBeside(savers, [&](const std::atomic<bool>& attacking) {
+        HttpClient client(server.Port());
+        for (auto next = std::chrono::steady_clock::now(); attacking; next += CommaDeckPause) {
+            client.Post("/api/queue.php", commaDeck);
+            std::this_thread::sleep_until(next + CommaDeckPause);
+        }
+    });
     // The comma deck is refused by its length on the network thread, so the writing thread never sees it.
-    EXPECT_GT(beside[1], SaveRateKept * alone[1]) << "saves a second alone " << alone[1] << ", beside " << beside[1];
+    EXPECT_GT(beside, SaveRateKept * alone) << "saves a second alone " << alone << ", beside " << beside;
 }
 
 TEST_F(HostilePlayer, TenThousandQueuesOfOneAccountKeepOneOpenMatch) {

@@ -123,7 +123,7 @@ Reply RulesTest::PostRaw(const std::string& endpoint, const std::string& body) {
         return {reply.status, json::parse(reply.body)};
     }
     const Answer answer = api->Handle("/api/" + endpoint, body);
-    return {static_cast<int>(answer.status), json::parse(answer.body)};
+    return {static_cast<int>(answer.status), json::parse(answer.Text())};
 }
 
 ServerTest::Session RulesTest::NewPlayer(const std::string& name) {
@@ -132,7 +132,7 @@ ServerTest::Session RulesTest::NewPlayer(const std::string& name) {
         const std::string body = json{{"email", name + "@example.com"}, {"password", Password}}.dump();
         const std::string client = "2001:db8:" + std::to_string(madePlayers.size()) + "::1";
         madePlayers.try_emplace(name);
-        return json::parse(api->Handle("/api/email-auth.php", body, client).body).at("session");
+        return json::parse(api->Handle("/api/email-auth.php", body, client).Text()).at("session");
     }
 
     if (const auto made = madePlayers.find(name); made != madePlayers.end())
