@@ -65,7 +65,7 @@ Answer AnswerFor(const std::exception_ptr& error) {
 
 template <typename Method>
 void SignInOn(WorkerPool& workers, Method& method, JsonRecord body, std::string sender, const std::string& account,
-              const Api::Respond& respond) {
+              const Api::Respond& respond, bool kept = false) {
     const auto answer = std::make_shared<Answer>();
     WorkerPool::Job job{.run =
                             [&method, body = std::move(body), sender, answer] {
@@ -77,7 +77,7 @@ void SignInOn(WorkerPool& workers, Method& method, JsonRecord body, std::string 
                             },
                         .finish = [answer, respond] { respond(std::move(*answer)); },
                         .turnAway = [respond] { respond(Answer::Busy()); }};
-    if (!workers.TryPost(sender, account, std::move(job)))
+    if (!workers.TryPost(sender, account, std::move(job), kept))
         respond(Answer::Busy());
 }
 
@@ -154,10 +154,15 @@ Answer Api::Handle(std::string_view path, std::string_view body, std::string_vie
 void Api::Dispatch(std::string_view endpoint, JsonRecord body, std::string_view client, const Respond& respond) {
     if (endpoint == EmailEndpoint) {
         std::string sender = Address::ClientKey(client);
-        const std::string account = EmailSignIn::AccountOf(body);
-        if (std::optional<Answer> refusal = emailSignIn.Screen(account, sender))
-            return respond(*std::move(refusal));
-        return SignInOn(passwordWorkers, emailSignIn, std::move(body), std::move(sender), account, respond);
+        EmailSignIn::Screening screening = emailSignIn.Screen(body, sender);
+        if (screening.refusal)
+            return respond(*std::move(screening.refusal));
+        // A sender that the account was signed in to from before has places of its own, which strangers cannot take.
+        std::string account = EmailSignIn::AccountOf(body);
+        if (screening.knownSender)
+            account.append(1, '\n').append(sender);
+        return SignInOn(passwordWorkers, emailSignIn, std::move(body), std::move(sender), account, respond,
+                        screening.knownSender);
     }
     // A Google token names its account before it is verified, and anybody can name anybody's; were the account's
     // share counted by that name, forged tokens could hold the owner's places. A verification takes little of the

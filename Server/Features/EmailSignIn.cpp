@@ -3,6 +3,8 @@
 #include "Server/Features/Accounts.h"
 #include "Server/Support/Text.h"
 
+#include <algorithm>
+
 namespace Tavrin::Server {
 namespace {
 
@@ -40,13 +42,46 @@ std::string EmailSignIn::AccountOf(const JsonRecord& body) {
     return Text::Fold(Text::Trim(body.Text("email")));
 }
 
-std::optional<Answer> EmailSignIn::Screen(const std::string& emailKey, const std::string& sender) {
-    const std::optional<Login> login = store.Read([&](Database& db) { return FindLogin(db, emailKey); });
+EmailSignIn::Screening EmailSignIn::Screen(const JsonRecord& body, const std::string& sender) {
+    if (!IsValidAddress(Text::Trim(body.Text("email"))))
+        return {.refusal = Answer::Refusal(Status::BadRequest, "enter a valid email address")};
+    if (Text::Length(body.Text("password")) < MinPasswordLength)
+        return {.refusal = Answer::Refusal(Status::BadRequest, "password must be at least 6 characters")};
+
+    const std::optional<Login> login = store.Read([&](Database& db) { return FindLogin(db, AccountOf(body)); });
     if (!login)
-        return std::nullopt;
+        return {};
     if (const auto wait = guesses.Peek(login->player, sender, clock()))
-        return TooManyWrong(*wait);
-    return std::nullopt;
+        return {.refusal = TooManyWrong(*wait)};
+    return {.knownSender = known.Knows(login->player, sender)};
+}
+
+void EmailSignIn::KnownSenders::Remember(PlayerId player, const std::string& sender) {
+    const std::scoped_lock lock(mutex);
+    Senders& senders = accounts[player];
+    std::erase(senders.latest, sender);
+    senders.latest.push_back(sender);
+    if (senders.latest.size() > PerAccount)
+        senders.latest.erase(senders.latest.begin());
+    senders.lastUse = ++uses;
+
+    // Past the limit, the quarter used least lately is forgotten at once, so that this is seldom done.
+    if (accounts.size() > PasswordGuesses::MostEntries) {
+        std::vector<std::uint64_t> lastUses;
+        lastUses.reserve(accounts.size());
+        for (const auto& [account, known] : accounts)
+            lastUses.push_back(known.lastUse);
+        const auto cut = lastUses.begin() + static_cast<std::ptrdiff_t>(lastUses.size() / 4);
+        std::nth_element(lastUses.begin(), cut, lastUses.end());
+        std::erase_if(accounts, [oldest = *cut](const auto& entry) { return entry.second.lastUse < oldest; });
+    }
+}
+
+bool EmailSignIn::KnownSenders::Knows(PlayerId player, const std::string& sender) {
+    const std::scoped_lock lock(mutex);
+    const auto found = accounts.find(player);
+    return found != accounts.end() &&
+           std::find(found->second.latest.begin(), found->second.latest.end(), sender) != found->second.latest.end();
 }
 
 Answer EmailSignIn::SignIn(const JsonRecord& body, const std::string& sender) {
@@ -61,13 +96,14 @@ Answer EmailSignIn::SignIn(const JsonRecord& body, const std::string& sender) {
     if (!store.Read([&](Database& db) { return FindLogin(db, emailKey); })) {
         if (const auto wait = newAccounts.Take(sender, clock()))
             return Answer::TryLater(*wait, Accounts::TooManyNew);
-        if (std::optional<Answer> registered = TryRegister(email, password))
+        if (std::optional<Answer> registered = TryRegister(email, password, sender))
             return *std::move(registered);
     }
     return CheckPassword(emailKey, password, sender);
 }
 
-std::optional<Answer> EmailSignIn::TryRegister(const std::string& email, const std::string& password) {
+std::optional<Answer> EmailSignIn::TryRegister(const std::string& email, const std::string& password,
+                                               const std::string& sender) {
     const std::string emailKey = Text::Fold(email);
     const std::string passwordHash = Crypto::HashPassword(password, cost);
     std::optional<Answer> answer;
@@ -78,6 +114,7 @@ std::optional<Answer> EmailSignIn::TryRegister(const std::string& email, const s
         db.Execute("INSERT INTO email_logins (player, email_key, password_hash) VALUES (?, ?, ?)", player, emailKey,
                    passwordHash);
         answer = Accounts::SignIn(db, player, clock());
+        known.Remember(player, sender);
     });
     return answer;
 }
@@ -92,6 +129,7 @@ Answer EmailSignIn::CheckPassword(const std::string& emailKey, const std::string
     std::get<PasswordGuesses::Ticket>(admitted).Settle(correct, clock());
     if (!correct)
         return Answer::Refusal(Status::Unauthorized, "wrong password for this email address");
+    known.Remember(login.player, sender);
     Answer answer;
     store.WriteAndWait([&](Database& db) { answer = Accounts::SignIn(db, login.player, clock()); });
     return answer;

@@ -25,7 +25,7 @@ bool WorkerPool::TryPost(std::function<void()> job) {
     return TryPost("", "", {.run = std::move(job), .finish = {}, .turnAway = {}});
 }
 
-bool WorkerPool::TryPost(const std::string& sender, const std::string& account, Job job) {
+bool WorkerPool::TryPost(const std::string& sender, const std::string& account, Job job, bool kept) {
     std::optional<Queued> displaced;
     {
         const std::scoped_lock lock(mutex);
@@ -48,10 +48,14 @@ bool WorkerPool::TryPost(const std::string& sender, const std::string& account, 
         Sender& queue = senders[sender];
         if (queue.waiting.empty())
             turns.push_back(sender);
-        queue.waiting.push_back({.job = std::move(job), .account = account, .order = ++posted});
+        const auto isKept = [](const Queued& queued) { return queued.kept; };
+        kept = kept && keptWaiting < limits.backlog / 2 &&
+               std::none_of(queue.waiting.begin(), queue.waiting.end(), isKept);
+        queue.waiting.push_back({.job = std::move(job), .account = account, .order = ++posted, .kept = kept});
         if (!account.empty())
             ++accountJobs[account];
         ++waitingJobs;
+        keptWaiting += kept ? 1 : 0;
         changed.notify_one();
     }
     if (displaced && displaced->job.turnAway)
@@ -60,16 +64,20 @@ bool WorkerPool::TryPost(const std::string& sender, const std::string& account, 
 }
 
 std::optional<WorkerPool::Queued> WorkerPool::TakePlaceFromBusiest(const Sender& newcomer) {
-    // Among senders with as many waiting, the one whose newest job came last gives it up: it has waited least.
-    const auto busier = [](const auto& a, const auto& b) {
-        const auto sizeA = a.second.waiting.size();
-        const auto sizeB = b.second.waiting.size();
+    // Among senders with as many waiting, the one whose newest job came last gives it up: it has waited least. A kept
+    // job gives up nothing.
+    const auto givable = [](const Sender& sender) {
+        return sender.waiting.empty() || sender.waiting.back().kept ? 0 : sender.waiting.size();
+    };
+    const auto busier = [&](const auto& a, const auto& b) {
+        const auto sizeA = givable(a.second);
+        const auto sizeB = givable(b.second);
         if (sizeA != sizeB)
             return sizeA < sizeB;
         return sizeA > 0 && a.second.waiting.back().order < b.second.waiting.back().order;
     };
     const auto busiest = std::max_element(senders.begin(), senders.end(), busier);
-    if (busiest == senders.end() || busiest->second.waiting.empty())
+    if (busiest == senders.end() || givable(busiest->second) == 0)
         return std::nullopt;
     const std::size_t most = busiest->second.waiting.size();
     if (!newcomer.waiting.empty() && most <= newcomer.waiting.size() + 1)
@@ -101,18 +109,32 @@ std::size_t WorkerPool::Entries() {
     return senders.size() + accountJobs.size();
 }
 
+std::string WorkerPool::NextTurn() {
+    auto next = turns.begin();
+    if (keptNext && keptWaiting > 0) {
+        const auto kept = std::find_if(turns.begin(), turns.end(), [this](const std::string& name) {
+            return senders.find(name)->second.waiting.front().kept;
+        });
+        next = kept == turns.end() ? next : kept;
+    }
+    std::string name = std::move(*next);
+    turns.erase(next);
+    return name;
+}
+
 void WorkerPool::Work() {
     std::unique_lock lock(mutex);
     while (true) {
         changed.wait(lock, [this] { return stopping || !turns.empty(); });
         if (turns.empty())
             return;
-        const std::string name = std::move(turns.front());
-        turns.pop_front();
+        const std::string name = NextTurn();
         Sender& sender = senders.find(name)->second;
         Queued next = std::move(sender.waiting.front());
         sender.waiting.pop_front();
         --waitingJobs;
+        keptWaiting -= next.kept ? 1 : 0;
+        keptNext = !next.kept;
         ++sender.running;
         if (!sender.waiting.empty())
             turns.push_back(name);

@@ -20,7 +20,11 @@ namespace Tavrin::Server {
 // or running at once, as may each account that the jobs are for. When the backlog is full, a sender with none waiting,
 // or with two fewer than another, still gets a place: the sender with the most waiting gives up its newest. So a flood,
 // from however many senders, delays the others by a job or two each, and no more. The tables hold only the senders and
-// accounts with jobs, so they are as bounded as the backlog. Destruction finishes the backlog first.
+// accounts with jobs, so they are as bounded as the backlog. A job may be kept, as one from a sender that its account
+// knows: it never gives up its place to another, and the threads take kept jobs and the others by turns, so that
+// however many senders wait, a kept one waits for a few jobs at most. A sender has one kept job waiting at most, and
+// kept jobs fill half the backlog at most; beyond that they are treated like any other. Destruction finishes the
+// backlog first.
 class WorkerPool {
 public:
     struct Limits {
@@ -50,7 +54,7 @@ public:
 
     // False when the sender or the account already has its share, or when the backlog is full and no sender has to
     // make room for this one. `account` may be empty, for work that is not for any one account.
-    [[nodiscard]] bool TryPost(const std::string& sender, const std::string& account, Job job);
+    [[nodiscard]] bool TryPost(const std::string& sender, const std::string& account, Job job, bool kept = false);
 
     // The senders and accounts remembered, for watching the tables' size.
     std::size_t Entries();
@@ -60,6 +64,7 @@ private:
         Job job;
         std::string account;
         std::uint64_t order = 0; // of posting, so that the newest job of equals can be told
+        bool kept = false;
     };
 
     struct Sender {
@@ -68,6 +73,8 @@ private:
     };
 
     void Work();
+    // The next sender to be served, taken out of the turns.
+    std::string NextTurn();
     // Makes room for a job of `newcomer`, if another sender has more waiting. Returns the job that gave up its place.
     std::optional<Queued> TakePlaceFromBusiest(const Sender& newcomer);
     void Release(const std::string& account);
@@ -79,6 +86,8 @@ private:
     std::map<std::string, std::size_t, std::less<>> accountJobs; // waiting or running, for each account with any
     std::deque<std::string> turns;                               // the senders with jobs waiting, next first
     std::size_t waitingJobs = 0;
+    std::size_t keptWaiting = 0;
+    bool keptNext = true; // whether the next turn goes to a kept job, where one waits
     std::uint64_t posted = 0;
     bool stopping = false;
     std::vector<std::jthread> threads;

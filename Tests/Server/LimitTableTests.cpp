@@ -137,16 +137,22 @@ protected:
 
     ~WorkerPoolTable() override { release.count_down(); }
 
-    // Returns whether it was taken; a job turned away later is recorded under its name.
-    bool Post(const std::string& sender, const std::string& account, const std::string& name) {
+    // Returns whether it was taken; a job is recorded under its name as it runs, or as it is turned away later.
+    bool Post(const std::string& sender, const std::string& account, const std::string& name, bool kept = false) {
         return pool.TryPost(sender, account,
-                            {.run = [this] { release.wait(); },
+                            {.run =
+                                 [this, name] {
+                                     release.wait();
+                                     const std::scoped_lock lock(mutex);
+                                     ran.push_back(name);
+                                 },
                              .finish = {},
                              .turnAway =
                                  [this, name] {
                                      const std::scoped_lock lock(mutex);
                                      turnedAway.push_back(name);
-                                 }});
+                                 }},
+                            kept);
     }
 
     // The one thread is busy with this, so the rest wait.
@@ -167,6 +173,7 @@ protected:
     std::latch release{1};
     std::mutex mutex;
     std::vector<std::string> turnedAway;
+    std::vector<std::string> ran;
     WorkerPool pool{{.threads = 1, .backlog = Backlog, .perSender = 3, .perAccount = 2}};
 };
 
@@ -200,6 +207,33 @@ TEST_F(WorkerPoolTable, AnAccountHasItsShareWhoeverSendsItsJobs) {
     EXPECT_TRUE(Post("e", "", "e2"));
     EXPECT_THAT(TurnedAway(), testing::ElementsAre("b1"));
     EXPECT_TRUE(Post("f", "ann", "f1"));
+}
+
+// A sign-in from where its account was signed in to before keeps its place however many newcomers come, and is taken
+// before the senders that wait ahead of it.
+TEST_F(WorkerPoolTable, AKeptJobGivesUpNoPlaceAndTakesTurnsWithTheOthers) {
+    Occupy();
+    EXPECT_TRUE(Post("a", "", "a1"));
+    EXPECT_TRUE(Post("b", "", "b1"));
+    EXPECT_TRUE(Post("c", "", "c1"));
+    EXPECT_TRUE(Post("k", "", "k1", true));
+    EXPECT_TRUE(Post("d", "", "d1"));
+    EXPECT_TRUE(Post("e", "", "e1"));
+    EXPECT_THAT(TurnedAway(), testing::ElementsAre("c1", "d1")) << "the newest that may be given up go";
+    EXPECT_TRUE(Post("f", "", "f1", true));
+    // Kept jobs fill at most half the backlog: past that a job is kept no more, and gives way like any other.
+    EXPECT_TRUE(Post("g", "", "g1", true));
+    EXPECT_TRUE(Post("h", "", "h1"));
+    EXPECT_THAT(TurnedAway(), testing::ElementsAre("c1", "d1", "e1", "b1", "g1"));
+
+    release.count_down();
+    while (true) {
+        const std::scoped_lock lock(mutex);
+        if (ran.size() == 4)
+            break;
+    }
+    const std::scoped_lock lock(mutex);
+    EXPECT_THAT(ran, testing::ElementsAre("k1", "a1", "f1", "h1"));
 }
 
 TEST_F(WorkerPoolTable, AMillionSendersAndAccountsKeepItsTablesAsSmallAsItsBacklog) {

@@ -66,6 +66,52 @@ TEST_F(SignInLimits, AnHonestPlayerAndANewAccountSignInBesideAFloodFromManyAddre
     EXPECT_GT(floodSignIns, 0) << "the flooding account itself was shut out";
 }
 
+// Strangers keep the account's places for sign-ins by password full, two with passwords too short to be checked and
+// more from fresh addresses with wrong ones, beside a flood that fills the whole backlog. The owner signs in from where
+// it signed in before, and that way in is its own.
+TEST_F(SignInLimits, TheOwnerSignsInBesideStrangersHoldingItsAccountAndAFlood) {
+    constexpr int Owner = 3;
+    constexpr int FirstHolder = 200;
+    constexpr int Holders = 8;
+    constexpr int MostHolds = 20'000; // so that the holders stop by themselves
+    ASSERT_THAT(SignInFrom(Owner, "ann@example.com"), IsOk());
+    ASSERT_THAT(SignInFrom(FirstFloodingHost, "flood@example.com"), IsOk());
+    EXPECT_THAT(SignInFrom(FirstHolder, "ann@example.com", "x"), IsRefused(400));
+
+    std::atomic<bool> holding = true;
+    std::atomic<int> freshHost = FirstHolder + Holders;
+    std::vector<std::future<void>> holders;
+    for (int holder = 0; holder < Holders; ++holder) {
+        holders.push_back(std::async(std::launch::async, [&, holder] {
+            for (int i = 0; holding && i < MostHolds; ++i) {
+                if (holder < 2)
+                    SignInFrom(FirstHolder + holder, "ann@example.com", "x");
+                else
+                    SignInFrom(freshHost++, "ann@example.com", "wrong guess");
+            }
+        }));
+    }
+    std::optional<Tests::SignInFlood> flood(std::in_place, Tests::SignInFlood::Shape{.port = server.Port(),
+                                                                                     .firstHost = FirstFloodingHost,
+                                                                                     .hosts = 34,
+                                                                                     .waitingPerHost = 4,
+                                                                                     .email = "flood@example.com",
+                                                                                     .password = Password});
+    std::this_thread::sleep_for(FloodFills);
+
+    for (int attempt = 0; attempt < HonestSignIns; ++attempt) {
+        const auto [reply, took] = TimedSignInFrom(Owner, "ann@example.com");
+        EXPECT_THAT(reply, IsOk()) << "attempt " << attempt;
+        EXPECT_LT(took, FairWait) << "attempt " << attempt;
+        std::this_thread::sleep_for(BetweenHonestSignIns);
+    }
+    holding = false;
+    for (std::future<void>& holder : holders)
+        holder.get();
+    flood.reset();
+    RecordProperty("freshHolders", freshHost - FirstHolder - Holders);
+}
+
 // One account has only a few sign-ins waiting at once, so a guesser that its wrong passwords have locked out must not
 // hold those places with the refusals it keeps asking for.
 TEST_F(SignInLimits, AGuesserHeldOffAnAccountCannotKeepItsOwnerWaiting) {
