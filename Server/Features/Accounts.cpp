@@ -68,4 +68,11 @@ Plan PlanSave(Call& call) {
     };
 }
 
+Answer Check(Call& call) {
+    const std::string stored = StoredCopy(call.db, call.player);
+    const std::string revision = Data::CopyRevision::Of(stored);
+    const bool inStep = revision == call.body.Text("base");
+    return Answer::Ok({{"ok", true}, {"revision", revision}, {"profile", inStep ? "" : stored}});
+}
+
 } // namespace Tavrin::Server::Accounts

@@ -18,4 +18,8 @@ Answer SignIn(Database& db, PlayerId player, Time now);
 // from (Data::CopyRevision) is refused while another copy is stored, and the answer carries the stored copy.
 Plan PlanSave(Call& call);
 
+// Tells a device whether the stored copy is still the one that it names in `base`: the stored copy's `revision`, and
+// in `profile` the stored copy itself only when it is another, so that a device in step pays for a few bytes.
+Answer Check(Call& call);
+
 } // namespace Tavrin::Server::Accounts
