@@ -31,7 +31,9 @@ web: build/release/build.ninja build/web/build.ninja
 	cmake --build --preset web
 
 # Every case runs twice: under the sanitizers, and against the optimised build that players run, as a fault may show
-# in only one of them. The tests of the real window and the real page drive the optimised programs.
+# in only one of them. The tests of the real window and the real page drive the optimised programs. Then the optimised
+# cases run again on clocks of other days: half a minute before a week turns in a zone fourteen hours ahead of UTC, and
+# half a minute before a year turns in a zone eleven hours behind it.
 test: build web build/check/build.ninja
 	@$(INSTALL) build test
 	@clang-format --dry-run --Werror $(SOURCES)
@@ -39,6 +41,8 @@ test: build web build/check/build.ninja
 	ctest --preset check --parallel $(JOBS)
 	cmake --build --preset release --target test-programs
 	ctest --preset release --parallel $(JOBS)
+	Tools/Test/shifted-clock.sh Pacific/Kiritimati "2027-01-11 13:59:30" ctest --preset release --parallel $(JOBS)
+	Tools/Test/shifted-clock.sh Pacific/Pago_Pago "2027-12-31 23:59:30" ctest --preset release --parallel $(JOBS)
 
 # Each fuzz target under the coverage-guided fuzzer for SOAK_SECONDS, growing its corpus in build/soak/corpus; what it
 # finds is left in build/soak as crash-* or timeout-* and stops the run. Then the profile is saved by a process that is

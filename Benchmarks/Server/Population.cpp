@@ -78,6 +78,13 @@ void Rewind(const std::filesystem::path& database) {
     Database(database).Script("UPDATE players SET last_ranked = 0 WHERE last_ranked > 0; DELETE FROM claims");
 }
 
+void RenewWeek(const std::filesystem::path& database) {
+    Database db(database);
+    const int week = Week(SystemTime()).Number();
+    db.Execute("UPDATE guilds SET week = ?1, matches = max(matches, members * ?2)", week, MatchesThisWeek);
+    db.Execute("UPDATE contributions SET week = ?1, matches = max(matches, ?2)", week, MatchesThisWeek);
+}
+
 std::string Session(int player) {
     return fmt::format("{:064x}", player);
 }

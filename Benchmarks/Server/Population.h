@@ -16,6 +16,10 @@ void Create(const std::filesystem::path& database, int players);
 // Forgets recent results and claims, so that the same players can report and claim again.
 void Rewind(const std::filesystem::path& database);
 
+// Moves every guild's and member's matches into the week that the clock now shows, keeping at least those that the
+// population began with, so that the guilds' claims are open whenever the benchmark runs.
+void RenewWeek(const std::filesystem::path& database);
+
 std::string Session(int player);
 std::string Sub(int player);
 std::string Name(int player);

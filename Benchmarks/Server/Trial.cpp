@@ -126,6 +126,7 @@ void Trial::RunMatches() {
         const std::string token = JsonRecord::Parse(*match++).value().Text("matchToken");
         return Body({{"session", Session(player)}, {"matchToken", token}, {"score", player % 2}});
     });
+    Population::RenewWeek(server.DatabaseFile());
     Measure("guild claim", "guild.php", crowd, Action("claim"));
 }
 

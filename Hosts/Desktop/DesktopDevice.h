@@ -13,6 +13,10 @@ public:
     std::string DocumentUrl() const override { return options.documentUrl; }
     std::string Setting(std::string_view name) const override;
     void OpenUrl(const std::string& url) override;
+    std::chrono::year_month_day Today() const override;
+
+    // The date of a moment on the system's local calendar, in its time zone.
+    static std::chrono::year_month_day LocalDate(std::chrono::system_clock::time_point moment);
 
 private:
     Options options;

@@ -21,7 +21,13 @@ public:
     std::string VersionText() const override { return versionText; }
     std::string BuildId() const override { return buildId; }
     int VersionCode() const override { return versionCode ? *versionCode : throw std::runtime_error("no package"); }
-    std::chrono::year_month_day Today() const override { return today; }
+    std::chrono::year_month_day Today() const override {
+        if (readsBeforeMidnight && (*readsBeforeMidnight)-- == 0) {
+            today += std::chrono::days(1);
+            readsBeforeMidnight.reset();
+        }
+        return today;
+    }
     void OpenUrl(const std::string& url) override { openedUrls.push_back(url); }
     bool BeginPageSignIn() override { return hasPageSignIn; }
 
@@ -33,7 +39,9 @@ public:
     std::string versionText = "1.0.0";
     std::string buildId;
     std::optional<int> versionCode = 0; // None makes it unreadable.
-    std::chrono::sys_days today = std::chrono::year(2026) / 3 / 14;
+    mutable std::chrono::sys_days today = std::chrono::year(2026) / 3 / 14;
+    // Where set, the date turns to the next day after it has been read this many more times.
+    mutable std::optional<int> readsBeforeMidnight;
     bool hasPageSignIn = false;
 
     std::vector<std::string> openedUrls;

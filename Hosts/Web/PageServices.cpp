@@ -21,6 +21,11 @@ bool PageServices::BeginPageSignIn() {
     return true;
 }
 
+std::chrono::year_month_day PageServices::Today() const {
+    const val now = val::global("Date").new_();
+    return std::chrono::year(now.call<int>("getFullYear")) / (now.call<int>("getMonth") + 1) / now.call<int>("getDate");
+}
+
 void PageServices::Open(const Engine::TextEntry& entry) {
     using enum Engine::ContentType;
     const std::string kind = entry.contentType == Password       ? "password"

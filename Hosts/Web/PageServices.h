@@ -24,6 +24,8 @@ public:
     int VersionCode() const override { return 0; }
     void OpenUrl(const std::string& url) override;
     bool BeginPageSignIn() override;
+    // From the page's own clock, which goes on past 2038 where this build's 32-bit time_t would not.
+    std::chrono::year_month_day Today() const override;
 
     void Open(const Engine::TextEntry& entry) override;
     void Close() override;

@@ -59,6 +59,12 @@ std::string LevelUpText(int levelsGained) {
     return fmt::format("   ·   {} LEVEL UP{}!", levelsGained, levelsGained == 1 ? "" : "S");
 }
 
+int AdPacksLeftOn(const PlayerProfile& profile, const std::string& day) {
+    if (profile.adPackDay != day)
+        return MetaGame::DailyAdPacks;
+    return std::max(0, SaturatingSubtract(MetaGame::DailyAdPacks, profile.adPacksUsed));
+}
+
 void OpenPack(PlayerProfile& profile, const MetaGame::Names& names, std::vector<MetaGame::PackDrop>& drops) {
     Quests::Report(profile, "pack", 1);
     MetaGame::RollPackDrops(profile, names, drops);
@@ -161,9 +167,7 @@ bool MetaGame::ListsEqual(const Names& a, const Names& b) {
 }
 
 int MetaGame::AdPacksLeftToday(const PlayerProfile& profile) {
-    if (profile.adPackDay != Today())
-        return DailyAdPacks;
-    return std::max(0, SaturatingSubtract(DailyAdPacks, profile.adPacksUsed));
+    return AdPacksLeftOn(profile, Today());
 }
 
 bool MetaGame::TryOpenPack(PlayerProfile& profile, const Names& names, std::vector<PackDrop>& drops) {
@@ -178,10 +182,10 @@ bool MetaGame::TryOpenPack(PlayerProfile& profile, const Names& names, std::vect
 
 bool MetaGame::TryOpenAdPack(PlayerProfile& profile, const Names& names, std::vector<PackDrop>& drops) {
     drops.clear();
-    if (AdPacksLeftToday(profile) <= 0 || names.empty())
+    const std::string today = Today();
+    if (AdPacksLeftOn(profile, today) <= 0 || names.empty())
         return false;
     EnsureUnlocks(profile, names);
-    const std::string today = Today();
     profile.adPacksUsed = profile.adPackDay == today ? SaturatingAdd(profile.adPacksUsed, 1) : 1;
     profile.adPackDay = today;
     OpenPack(profile, names, drops);
@@ -207,10 +211,11 @@ void MetaGame::RollPackDrops(PlayerProfile& profile, const Names& names, std::ve
 }
 
 int MetaGame::ClaimDailyBonus(PlayerProfile& profile) {
-    const std::string today = Today();
+    const std::chrono::sys_days day = Calendar::Today();
+    const std::string today = Calendar::DayKey(day);
     if (profile.lastLoginDay == today)
         return 0;
-    const bool cameYesterday = profile.lastLoginDay == Calendar::DayKey(-1);
+    const bool cameYesterday = profile.lastLoginDay == Calendar::DayKey(day - std::chrono::days(1));
     profile.loginStreak = cameYesterday ? SaturatingAdd(profile.loginStreak, 1) : 1;
     profile.lastLoginDay = today;
 

@@ -32,7 +32,11 @@ std::string Quests::Today() {
 }
 
 std::array<Quests::Def, Quests::PerDay> Quests::TodaysQuests() {
-    SubtractiveGenerator generator(std::stoi(Today()));
+    return QuestsOfDay(Today());
+}
+
+std::array<Quests::Def, Quests::PerDay> Quests::QuestsOfDay(const std::string& day) {
+    SubtractiveGenerator generator(std::stoi(day));
     std::vector<Def> candidates(Pool.begin(), Pool.end());
     std::array<Def, PerDay> quests;
     std::size_t found = 0;
@@ -45,18 +49,18 @@ std::array<Quests::Def, Quests::PerDay> Quests::TodaysQuests() {
     return quests;
 }
 
-void Quests::EnsureToday(PlayerProfile& profile) {
-    const std::string today = Today();
+std::string Quests::EnsureToday(PlayerProfile& profile) {
+    std::string today = Today();
     if (profile.questDay != today || profile.questProgress.size() != PerDay || profile.questClaimed.size() != PerDay) {
         profile.questDay = today;
         profile.questProgress.assign(PerDay, 0);
         profile.questClaimed.assign(PerDay, 0);
     }
+    return today;
 }
 
 void Quests::Report(PlayerProfile& profile, std::string_view eventId, int amount) {
-    EnsureToday(profile);
-    const auto quests = TodaysQuests();
+    const auto quests = QuestsOfDay(EnsureToday(profile));
     for (int i = 0; i < PerDay; ++i) {
         if (quests[i].id == eventId)
             profile.questProgress[i] = std::min(quests[i].target, SaturatingAdd(profile.questProgress[i], amount));
@@ -64,10 +68,10 @@ void Quests::Report(PlayerProfile& profile, std::string_view eventId, int amount
 }
 
 int Quests::Claim(PlayerProfile& profile, int index) {
-    EnsureToday(profile);
+    const std::string day = EnsureToday(profile);
     if (index < 0 || index >= PerDay)
         return 0;
-    const Def quest = TodaysQuests()[index];
+    const Def quest = QuestsOfDay(day)[index];
     if (profile.questClaimed[index] != 0 || profile.questProgress[index] < quest.target)
         return 0;
     profile.questClaimed[index] = 1;

@@ -30,9 +30,12 @@ public:
     static std::string Today();
     // No two of them count the same event.
     static std::array<Def, PerDay> TodaysQuests();
+    // The quests of the day with the key "yyyyMMdd".
+    static std::array<Def, PerDay> QuestsOfDay(const std::string& day);
 
-    // Afterwards the profile has an entry for each of today's quests. These two do not save.
-    static void EnsureToday(PlayerProfile& profile);
+    // Afterwards the profile has an entry for each of today's quests, and the day they are of is returned. These two
+    // do not save.
+    static std::string EnsureToday(PlayerProfile& profile);
     static void Report(PlayerProfile& profile, std::string_view eventId, int amount);
 
     // Returns the coins paid: 0 unless the quest is complete and unpaid.

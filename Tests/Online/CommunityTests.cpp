@@ -12,8 +12,13 @@ namespace {
 
 using testing::EndsWith;
 
+// The server's week starts on Monday: from a Wednesday noon on, a test's matches fall in one week.
 class CommunityOnline : public OnlineTest {
 protected:
+    CommunityOnline()
+        : OnlineTest(PatientStallSeconds,
+                     std::chrono::sys_days(std::chrono::year(2026) / 12 / 30) + std::chrono::hours(12)) {}
+
     // Another player, who has played a ranked match and so can be found.
     std::string RankedPlayer(const std::string& email) {
         const Json player = SignInElsewhere(email);

@@ -15,6 +15,8 @@ enum class Outage { Killed, Silent, NotJson, NotHttp };
 
 class FailuresOnline : public OnlineTest, public testing::WithParamInterface<Outage> {
 protected:
+    FailuresOnline() : OnlineTest(ImpatientStallSeconds) {}
+
     void BreakTheServer() {
         switch (GetParam()) {
         case Outage::Killed:

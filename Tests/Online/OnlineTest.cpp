@@ -16,10 +16,10 @@ namespace Tavrin::Tests {
 
 using Clock = std::chrono::steady_clock;
 
-OnlineTest::OnlineTest() {
+OnlineTest::OnlineTest(int stallSeconds, std::optional<ServerProcess::WallTime> serverRunsFrom)
+    : server({}, ServerProcess::Ipv4Loopback, serverRunsFrom), curl(stallSeconds) {
     // A proxy from the environment must not stand between the game and loopback.
     setenv("no_proxy", "*", 1);
-    server.Start();
     host.httpInUse = &curl;
     host.device.documentUrl = server.Url() + "/";
 }

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Tavrin::Tests {
@@ -19,7 +20,10 @@ class OnlineTest : public GameTest {
 protected:
     using Json = nlohmann::json;
 
-    OnlineTest();
+    // `stallSeconds` is how long the game waits for a byte before it gives a request up. With `serverRunsFrom` the
+    // server's wall clock starts there and runs on, for a test whose matches must fall in one week.
+    explicit OnlineTest(int stallSeconds = PatientStallSeconds,
+                        std::optional<ServerProcess::WallTime> serverRunsFrom = std::nullopt);
     ~OnlineTest() override;
 
     // Starts the game on a data folder of its own: a second device.
@@ -49,15 +53,17 @@ protected:
     // A ranked match of a player with the given session, settled at once with the score.
     Json PlayRankedElsewhere(const std::string& session, double score, const std::string& deck = "Scout,Tank") const;
 
-    // Long enough for a server that is only slow under the sanitizers.
-    static constexpr int StallSeconds = 2;
+    // Longer than any answer of the real server takes on a busy machine under the sanitizers.
+    static constexpr int PatientStallSeconds = 10;
+    // For a test of what the game says when a server never answers: long enough for the real one's quick answers.
+    static constexpr int ImpatientStallSeconds = 2;
 
     ServerProcess server;
     // The longest that a frame has taken in real time, while waiting.
     double longestFrameSeconds = 0;
 
 private:
-    Hosts::CurlHttp curl{StallSeconds};
+    Hosts::CurlHttp curl;
     TempFolder devices;
     std::unique_ptr<Hosts::FileStorage> files;
 };

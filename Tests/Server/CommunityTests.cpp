@@ -102,7 +102,7 @@ TEST_P(GuildRules, ATierPaysOnceToMembersWithThreeMatchesInThatGuild) {
 
     Play(ann);
     const Reply info = Guild(bob, "info");
-    EXPECT_EQ(info["week"], "2026-W53");
+    EXPECT_EQ(info["week"], Week(Now()).Label());
     EXPECT_EQ(json({info["total"], info["myContrib"], info["minContrib"]}), json({10, 2, 3}));
     EXPECT_EQ(info.Column("members", "contrib"), json({8, 2}));
     EXPECT_EQ(info.Column("tiers", "need"), json({10, 30, 60}));

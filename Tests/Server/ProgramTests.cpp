@@ -19,6 +19,10 @@ using Tests::HttpClient;
 
 class Program : public ProgramTest {
 protected:
+    using ProgramTest::ProgramTest;
+
+    Time Now() const { return std::chrono::time_point_cast<Time::duration>(server.Now()); }
+
     std::string Integrity() {
         Database db(server.DatabaseFile());
         Rows verdict = db.Query("PRAGMA integrity_check");
@@ -39,7 +43,14 @@ protected:
     }
 };
 
-TEST_F(Program, APlayersDaySurvivesARestartAndLeavesNoSecretBehind) {
+// The server on a clock that starts at noon on a Wednesday, for a test whose matches and claims must fall in one day
+// and one week. Its clock starts a little behind this process's view of it, so boundaries are tested elsewhere.
+class OneWeekProgram : public Program {
+protected:
+    OneWeekProgram() : Program({}, std::chrono::sys_days(std::chrono::year(2026) / 12 / 30) + std::chrono::hours(12)) {}
+};
+
+TEST_F(OneWeekProgram, APlayersDaySurvivesARestartAndLeavesNoSecretBehind) {
     const Session ann = NewPlayer("ann");
     Found(ann, "Reds", "RED");
     const Reply match = Queue(ann, "Scout");
@@ -84,10 +95,10 @@ TEST_F(Program, EveryEndpointButTheLeaderboardWantsAKnownToken) {
     }
 }
 
-// The real program keeps the machine's time, so the stored moments are moved back instead.
+// The real program's clock runs on by itself, so the stored moments are moved back instead.
 TEST_F(Program, TimeLimitsCountFromTheStoredMoments) {
     const auto backdate = [this](Sql sql, std::chrono::milliseconds by, const std::string& token = "") {
-        Database(server.DatabaseFile()).Execute(sql, SystemTime() - by, Crypto::Hash(token));
+        Database(server.DatabaseFile()).Execute(sql, Now() - by, Crypto::Hash(token));
     };
     const std::vector<Session> players = AddPlayers(2);
     backdate("UPDATE sessions SET last_used = ? WHERE token_hash = ?", std::chrono::days(180) - 1min, players[0]);
@@ -304,7 +315,7 @@ TEST_F(Program, RacingJoinsNeverMake21Members) {
     EXPECT_EQ(Guild(players[40], "info")["members"].size(), 20u);
 }
 
-TEST_F(Program, RacingReportsAndClaimsPayOnce) {
+TEST_F(OneWeekProgram, RacingReportsAndClaimsPayOnce) {
     const Session ann = AddPlayers(1)[0];
     Found(ann, "Reds", "RED");
     const Reply match = Queue(ann);

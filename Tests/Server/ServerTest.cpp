@@ -108,7 +108,8 @@ RulesTest::RulesTest(Door door) : door(door) {
     if (door == Door::InProcess)
         api.emplace(settings);
     else
-        program.emplace(Tests::ServerProcess::Flags{{"--database", settings.database.string()}});
+        program.emplace(Tests::ServerProcess::Flags{{"--database", settings.database.string()}},
+                        Tests::ServerProcess::Ipv4Loopback, now.load());
 }
 
 void RulesTest::TearDown() {
@@ -139,7 +140,7 @@ ServerTest::Session RulesTest::NewPlayer(const std::string& name) {
         return made->second;
     Database db(settings.database);
     Transaction transaction(db, Transaction::Mode::Write);
-    Session session = Sessions::Open(db, Accounts::Create(db, name), SystemTime());
+    Session session = Sessions::Open(db, Accounts::Create(db, name), Now());
     transaction.Commit();
     return madePlayers[name] = session;
 }
@@ -154,12 +155,12 @@ void RulesTest::Restart() {
 }
 
 void RulesTest::Pass(std::chrono::milliseconds span) {
-    ASSERT_EQ(door, Door::InProcess) << "the real program runs on the machine's clock";
+    ASSERT_EQ(door, Door::InProcess) << "the real program's clock runs on by itself";
     now = now.load() + span;
 }
 
 Time RulesTest::Now() const {
-    return door == Door::InProcess ? now.load() : SystemTime();
+    return program ? std::chrono::time_point_cast<Time::duration>(program->Now()) : now.load();
 }
 
 Reply RulesTest::Play(const Session& session, int matches, double score) {
@@ -222,7 +223,8 @@ std::vector<ServerTest::Session> ProgramTest::AddPlayers(int count) {
     std::vector<Session> sessions;
     sessions.reserve(count);
     for (int i = 0; i < count; ++i)
-        sessions.push_back(Sessions::Open(db, Accounts::Create(db, "extra" + std::to_string(i)), SystemTime()));
+        sessions.push_back(Sessions::Open(db, Accounts::Create(db, "extra" + std::to_string(i)),
+                                          std::chrono::time_point_cast<Time::duration>(server.Now())));
     transaction.Commit();
     return sessions;
 }

@@ -67,7 +67,7 @@ private:
 // The two ways in which a rules test can reach the server.
 enum class Door {
     InProcess, // the API in this process, on a clock that only the test moves, with cheap password hashes
-    Http,      // the real program, on the machine's clock
+    Http,      // the real program, on a wall clock that starts where the test's does and runs on by itself
 };
 
 std::string DoorName(const testing::TestParamInfo<Door>& door);
@@ -87,6 +87,7 @@ protected:
 
     // Only in this process, whose clock the test owns.
     void Pass(std::chrono::milliseconds span);
+    // The moment that the server sees, through either door.
     Time Now() const;
 
     // Whole matches, spaced as widely as the server demands: in this process the clock moves on, and over HTTP the
@@ -98,7 +99,8 @@ protected:
 
     const Door door;
     Tests::TempFolder folder;
-    std::atomic<Time> now = Time(std::chrono::sys_days(std::chrono::year(2026) / 12 / 30)); // a Wednesday
+    // A Wednesday, so that a test through either door has days to play in one week.
+    std::atomic<Time> now = Time(std::chrono::sys_days(std::chrono::year(2026) / 12 / 30));
     Api::Settings settings{.database = folder.Path() / "tavrin.db",
                            .clock = [this] { return now.load(); },
                            .passwordCost = {.passes = 1, .bytes = 8192},
@@ -130,7 +132,9 @@ Tests::HttpClient& HoldOpen(std::list<Tests::HttpClient>& held, int port, const 
 // The real program over HTTP. It has to end cleanly, which also brings its sanitizers' findings to light.
 class ProgramTest : public ServerTest {
 protected:
-    explicit ProgramTest(Tests::ServerProcess::Flags flags = {}) : server(std::move(flags)) {}
+    explicit ProgramTest(Tests::ServerProcess::Flags flags = {},
+                         std::optional<Tests::ServerProcess::WallTime> runFrom = std::nullopt)
+        : server(std::move(flags), Tests::ServerProcess::Ipv4Loopback, runFrom) {}
 
     Reply PostRaw(const std::string& endpoint, const std::string& body) override;
     void TearDown() override;

@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
+#include <ctime>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -16,17 +19,59 @@ namespace Tavrin::Tests {
 namespace {
 
 constexpr const char* LogName = "server.log";
+constexpr const char* ClockName = "clock";
 constexpr std::string_view Listening = "listening on http://";
 constexpr std::chrono::minutes Patience{1};
 constexpr std::chrono::milliseconds PollPause{5};
 constexpr int SignalStatusBase = 128;
 
-pid_t Spawn(std::vector<std::string> arguments, const std::filesystem::path& logFile) {
-    std::vector<char*> argv;
-    argv.reserve(arguments.size() + 1);
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+std::vector<char*> NullTerminated(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// This process's environment, less libfaketime's own settings when the server is to have a clock of its own: the clock
+// file is read only while no FAKETIME names another.
+std::vector<std::string> Environment(const std::optional<std::filesystem::path>& clockFile) {
+    std::vector<std::string> environment;
+    std::string sanitizer = "verify_asan_link_order=0";
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view variable = *entry;
+        if (clockFile && (variable.starts_with("FAKETIME") || variable.starts_with("LD_PRELOAD=")))
+            continue;
+        if (clockFile && variable.starts_with("ASAN_OPTIONS=")) {
+            sanitizer += ":" + std::string(variable.substr(variable.find('=') + 1));
+            continue;
+        }
+        environment.emplace_back(variable);
+    }
+    if (clockFile) {
+        environment.insert(environment.end(),
+                           {std::string("LD_PRELOAD=") + TAVRIN_FAKETIME_LIBRARY,
+                            "FAKETIME_TIMESTAMP_FILE=" + clockFile->string(), "FAKETIME_NO_CACHE=1",
+                            "FAKETIME_DONT_FAKE_MONOTONIC=1", "FAKETIME_DISABLE_SHM=1", "ASAN_OPTIONS=" + sanitizer});
+    }
+    return environment;
+}
+
+// libfaketime's start-at setting, in the local time that the server shares with this process.
+std::string StartAt(std::chrono::system_clock::time_point moment) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    std::array<char, sizeof "@YYYY-MM-DD hh:mm:ss"> text{};
+    std::strftime(text.data(), text.size(), "@%Y-%m-%d %H:%M:%S", &local);
+    return text.data();
+}
+
+pid_t Spawn(std::vector<std::string> arguments, std::vector<std::string> environment,
+            const std::filesystem::path& logFile) {
+    const std::vector<char*> argv = NullTerminated(arguments);
+    const std::vector<char*> envp = NullTerminated(environment);
 
     const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
     const pid_t child = fork();
@@ -34,7 +79,7 @@ pid_t Spawn(std::vector<std::string> arguments, const std::filesystem::path& log
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         dup2(log, STDOUT_FILENO);
         dup2(log, STDERR_FILENO);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(EXIT_FAILURE);
     }
     close(log);
@@ -45,8 +90,9 @@ pid_t Spawn(std::vector<std::string> arguments, const std::filesystem::path& log
 
 } // namespace
 
-ServerProcess::ServerProcess(Flags givenFlags, std::string givenHost)
-    : flags(std::move(givenFlags)), host(std::move(givenHost)) {
+ServerProcess::ServerProcess(Flags givenFlags, std::string givenHost, std::optional<WallTime> givenStart)
+    : flags(std::move(givenFlags)), host(std::move(givenHost)), runFrom(givenStart),
+      firstStart(std::chrono::steady_clock::now()) {
     flags.try_emplace("--database", folder.Path() / "tavrin.db");
     flags.try_emplace("--site", folder.Path() / "site");
     Start();
@@ -58,10 +104,15 @@ ServerProcess::~ServerProcess() {
 
 void ServerProcess::Start(int wantedPort) {
     Kill();
+    if (runFrom)
+        SetClock(StartAt(Now()));
     std::vector<std::string> arguments{TAVRIN_SERVER_PROGRAM, "--listen", host + ":" + std::to_string(wantedPort)};
     for (const auto& [name, value] : flags)
         arguments.insert(arguments.end(), {name, value});
-    pid = Spawn(std::move(arguments), folder.Path() / LogName);
+    std::optional<std::filesystem::path> clockFile;
+    if (ownClock)
+        clockFile = folder.Path() / ClockName;
+    pid = Spawn(std::move(arguments), Environment(clockFile), folder.Path() / LogName);
 
     const std::string listening = std::string(Listening) + host + ":";
     WaitForLog(listening);
@@ -105,6 +156,21 @@ bool ServerProcess::LeaveDescriptors(std::size_t room) const {
         return false;
     few.rlim_cur = static_cast<rlim_t>(held) + room;
     return prlimit(pid, RLIMIT_NOFILE, &few, nullptr) == 0;
+}
+
+void ServerProcess::SetClock(const std::string& clock) {
+    if (std::string_view(TAVRIN_FAKETIME_LIBRARY).empty())
+        throw std::runtime_error("moving the server's clock needs libfaketime, which is not installed");
+    // Written whole and then renamed, so that the server never reads half a setting.
+    folder.Write("clock.next", clock + "\n");
+    std::filesystem::rename(folder.Path() / "clock.next", folder.Path() / ClockName);
+    ownClock = true;
+}
+
+ServerProcess::WallTime ServerProcess::Now() const {
+    if (!runFrom)
+        return std::chrono::system_clock::now();
+    return *runFrom + std::chrono::duration_cast<WallTime::duration>(std::chrono::steady_clock::now() - firstStart);
 }
 
 std::string ServerProcess::Log() const {

@@ -5,7 +5,9 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <map>
+#include <optional>
 
 namespace Tavrin::Tests {
 
@@ -20,8 +22,12 @@ public:
     static constexpr const char* Ipv4Loopback = "127.0.0.1";
     static constexpr const char* Ipv6Loopback = "[::1]";
 
-    // `host` is Ipv4Loopback or Ipv6Loopback.
-    explicit ServerProcess(Flags flags = {}, std::string host = Ipv4Loopback);
+    using WallTime = std::chrono::system_clock::time_point;
+
+    // `host` is Ipv4Loopback or Ipv6Loopback. With `runFrom` the server's wall clock starts there at its first start
+    // and runs on across restarts, so that a test can know the day and the week that the server sees.
+    explicit ServerProcess(Flags flags = {}, std::string host = Ipv4Loopback,
+                           std::optional<WallTime> runFrom = std::nullopt);
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
     ~ServerProcess();
@@ -50,6 +56,14 @@ public:
     // of many: this leaves it `room` beyond what it holds now, until its next start. False where it cannot be done.
     bool LeaveDescriptors(std::size_t room) const;
 
+    // Runs the server on a wall clock of its own from its next start, as libfaketime reads it: an offset from the real
+    // clock such as "+181d" or "-120", or "@2027-01-10 23:59:30" (local time) for the moment at which the server
+    // starts. Called again, it moves the running server's clock. The steady clock, and so every time-out, stays real.
+    void SetClock(const std::string& clock);
+
+    // The server's wall clock where it was given one to run from, else the machine's.
+    WallTime Now() const;
+
     // Everything written since the last start.
     std::string Log() const;
     void WaitForLog(std::string_view text);
@@ -62,6 +76,9 @@ private:
     TempFolder folder;
     Flags flags;
     std::string host;
+    bool ownClock = false;
+    std::optional<WallTime> runFrom;
+    std::chrono::steady_clock::time_point firstStart;
     pid_t pid = 0;
     int port = 0;
 };

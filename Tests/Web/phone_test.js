@@ -40,6 +40,9 @@ const ENERGY_YELLOW = [249, 198, 56];
 const LOGIN_STATUS = { x: 0, y: -620, width: 920, height: 90 };
 const CLIENT_ID = "tavrin-phone-test.apps.example";
 const PROVIDER = /^https:\/\/accounts\.google\.com\//;
+// The page's calendar stands at noon on one day, so that its coins before and after a reload are those of one day
+// whatever the date and the hour of the run.
+const GAME_DAY = new Date("2027-03-10T12:00:00Z");
 
 // One point of energy is a tenth of the bar, which spans most of the phone's width: some 0.08 of it.
 const ONE_POINT = 0.06;
@@ -281,6 +284,9 @@ async function play(phone, address) {
     const coinsReloaded = coinsIn(await phone.stored("profile.json"));
     if (coinsReloaded !== coinsAfter)
         throw new Failure(`the coins were ${coinsAfter} before the reload and ${coinsReloaded} after it`);
+    const bonusDay = JSON.parse(await phone.stored("profile.json")).lastLoginDay;
+    if (bonusDay !== "20270310")
+        throw new Failure(`the daily bonus was paid on ${bonusDay}, not on the page's own day`);
 
     // Home screen, since the guest chose a mode before; its sign-in button leads to the login screen.
     await phone.tap("signInAtHome");
@@ -400,7 +406,8 @@ async function main() {
             const phones = [];
             for (const road of [play, signInWithGoogle]) {
                 const context = await browser.newContext({ viewport: PHONE, deviceScaleFactor: 2, isMobile: true,
-                                                           hasTouch: true });
+                                                           hasTouch: true, timezoneId: "UTC" });
+                await context.clock.setFixedTime(GAME_DAY);
                 const phone = new Phone(await context.newPage(), await context.newPage(), process.env.TAVRIN_SCREENSHOTS);
                 phone.step = phones.length * 50;
                 phones.push(phone);

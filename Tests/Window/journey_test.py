@@ -14,7 +14,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # leaves no compiled copy of the other window test in the source tree
-from window_test import WHITE, WINDOW, Failure, Game, Stage, at_reference, run_test
+from window_test import GAME_DAY, WHITE, WINDOW, Failure, Game, Stage, at_reference, run_test
 
 # Buttons, in pixels of the 1080 x 1920 reference screen from its top-left corner.
 GUEST_BUTTON = (540, 1444)
@@ -150,6 +150,8 @@ def first_session(session, data):
     if count_in(home, DAILY_BONUS, GOLD_TEXT) < 40:
         raise Failure("a guest's first start showed no daily bonus")
     coins = stored(data, "coins")
+    if stored(data, "lastLoginDay") != GAME_DAY[:10].replace("-", ""):
+        raise Failure(f"the bonus was paid on {stored(data, 'lastLoginDay')}, not on the test's own day {GAME_DAY}")
 
     resign_a_practice_match(session)
     if stored(data, "coins") != coins + PAID_FOR_A_LOSS or stored(data, "losses") != 1:

@@ -141,7 +141,7 @@ def check(program):
         recording = Recording(stage.path("sound.wav"))
         with open(settings, "w") as file:
             file.write(MIXER_SETTINGS.format(rate=RATE, file=recording.path))
-        stage.display.env["ALSOFT_CONF"] = settings
+        stage.display.game_env["ALSOFT_CONF"] = settings
         with open(stage.log_path, "w") as log:
             game = Game(stage.display, program, stage.path("data"), log)
             try:

@@ -6,6 +6,7 @@ board shows both home zones and the walls of a map, then zooms with the wheel an
 the view moved. Usage: window_test.py PATH-TO-tavrin-arena
 """
 
+import glob
 import os
 import shutil
 import struct
@@ -36,8 +37,24 @@ MIN_PAN = 100
 TOLERANCE = 14
 
 
+# The games in a test start at noon on a weekday of the local calendar and their clocks run on from there, so that a
+# test sees one day whatever the date and the hour at which it runs.
+GAME_DAY = "2027-03-10 12:00:00"
+
+
 class Failure(Exception):
     pass
+
+
+def on_game_day(env):
+    """`env` with libfaketime moving the wall clock to GAME_DAY. Only the game is given it: the test's own waits, and
+    the tools that it drives the display with, keep the real clock, and the game's steady clock stays real too."""
+    libraries = glob.glob("/usr/lib/*/faketime/libfaketimeMT.so.1") + glob.glob("/usr/lib/faketime/libfaketimeMT.so.1")
+    if not libraries:
+        raise Failure("libfaketime is not installed: Tools/Setup/install.sh test installs it")
+    offset = round(time.mktime(time.strptime(GAME_DAY, "%Y-%m-%d %H:%M:%S")) - time.time())
+    return dict(env, LD_PRELOAD=libraries[0], FAKETIME=f"{offset:+d}", FAKETIME_DONT_FAKE_MONOTONIC="1",
+                FAKETIME_DISABLE_SHM="1")
 
 
 def at_reference(point):
@@ -59,6 +76,8 @@ class Display:
             raise Failure("Xvfb did not start")
         self.name = ":" + number
         self.env = dict(os.environ, DISPLAY=self.name)
+        # One offset for every game of the test, so that a second start goes on from the first.
+        self.game_env = on_game_day(self.env)
 
     def close(self):
         self.server.terminate()
@@ -164,7 +183,7 @@ class Game:
         self.display = display
         self.process = subprocess.Popen(
             [program, "--data-dir", data_dir, "--window", f"{WINDOW[0]}x{WINDOW[1]}", "--seed", "11"],
-            env=display.env, stdout=log, stderr=log)
+            env=display.game_env, stdout=log, stderr=log)
         self.window = display.find_window("^Tavrin Arena$", 30, beside.window if beside else None)
 
     def close(self):

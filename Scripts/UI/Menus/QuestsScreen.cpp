@@ -57,12 +57,11 @@ QuestsScreen::QuestRow QuestsScreen::BuildRow(const MenuLayout& list, int index)
 
 void QuestsScreen::OnShown() {
     questStatus->content.clear();
-    Quests::EnsureToday(profile);
     RefreshQuests();
 }
 
 void QuestsScreen::RefreshQuests() {
-    const auto quests = Quests::TodaysQuests();
+    const auto quests = Quests::QuestsOfDay(Quests::EnsureToday(profile));
     for (std::size_t i = 0; i < questRows.size(); ++i) {
         const Quests::Def& quest = quests[i];
         const int reached = profile.questProgress[i];

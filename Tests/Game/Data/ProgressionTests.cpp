@@ -146,6 +146,27 @@ TEST_F(ProgressionTest, TheDailyBonusGrowsForAWeekAndRestartsAfterAGap) {
     EXPECT_EQ(Stored().coins, 250 + 1075 + 50);
 }
 
+// Each operation reads the date once, so a midnight in the middle of one leaves it wholly on the day it began.
+TEST_F(ProgressionTest, AMidnightInsideAnOperationLeavesItWhollyOnTheDayItBegan) {
+    host.device.today = year(2026) / 3 / 13;
+    MetaGame::ClaimDailyBonus(profile);
+    host.device.today += days(1);
+    host.device.readsBeforeMidnight = 1;
+    EXPECT_EQ(MetaGame::ClaimDailyBonus(profile), 75) << "the streak goes on";
+    EXPECT_EQ(profile.lastLoginDay, "20260314");
+
+    // March 14th's quests are win 2, play 3 and a pack; the 15th's play 3, win 2 and finish 2 ranked.
+    host.device.today = year(2026) / 3 / 14;
+    host.device.readsBeforeMidnight = 1;
+    Quests::Report(profile, "win", 2);
+    EXPECT_EQ(profile.questDay, "20260314");
+    EXPECT_THAT(profile.questProgress, ElementsAre(2, 0, 0));
+
+    host.device.today = year(2026) / 3 / 14;
+    host.device.readsBeforeMidnight = 1;
+    EXPECT_EQ(Quests::Claim(profile, 0), 100) << "the quest that was reached is paid";
+}
+
 // Stored progress depends on these exact values. They were worked out apart from the game's code.
 TEST_F(ProgressionTest, TheDateAloneDecidesTheQuests) {
     SubtractiveGenerator generator(20260314);
