@@ -30,6 +30,9 @@ public:
     static Rect Bounds() { return {{0, 0}, Size()}; }
     static Rect SafeArea() { return Get().safeArea; }
     static Event<>& OnResized() { return Get().onResized; }
+    // The player has come back to the game from another app, window or tab.
+    static Event<>& OnCameToFront() { return Get().onCameToFront; }
+    static void CameToFront() { Get().onCameToFront.Raise(); }
 
     // Where the screen lies in the window. It always has the window's full height.
     static Rect Viewport() { return Get().viewport; }
@@ -44,6 +47,7 @@ private:
     Rect viewport;
     Rect safeArea;
     Event<> onResized;
+    Event<> onCameToFront;
 };
 
 } // namespace Tavrin::Engine

@@ -83,6 +83,8 @@ bool DesktopHost::PostEvents() const {
     for (SDL_Event event; SDL_PollEvent(&event);) {
         if (event.type == SDL_QUIT)
             return false;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            Engine::Screen::CameToFront();
         if (std::optional<Engine::InputEvent> input = Translate(event, size))
             Engine::Input::Post(std::move(*input));
     }

@@ -4,13 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace Tavrin::Hosts {
 namespace {
+
+constexpr std::size_t DraftSuffixLength = 6;
 
 // Passes on what a system call returned, or throws why it failed.
 template <class Result>
@@ -66,6 +71,28 @@ FileStorage::FileStorage(const std::filesystem::path& dataFolder, Sharing sharin
             lease.emplace(folder);
         } catch (const std::system_error&) {
         }
+    }
+}
+
+Engine::Storage::Lease FileStorage::CheckLease() {
+    const Lease state = lease ? lease->Check() : Lease::Held;
+    if (state == Lease::Held && !std::exchange(draftsRemoved, true))
+        RemoveDrafts();
+    return state;
+}
+
+// A draft is named as its file with a dot and six letters or digits after it (`Write`).
+void FileStorage::RemoveDrafts() const {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const std::size_t dot = name.rfind('.');
+        const bool isDraft = dot != std::string::npos && name.size() - dot == DraftSuffixLength + 1 &&
+                             name.substr(0, dot).ends_with(".json") &&
+                             std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot) + 1, name.end(),
+                                         [](unsigned char c) { return std::isalnum(c) != 0; });
+        if (isDraft && entry.is_regular_file(error))
+            unlink(entry.path().c_str());
     }
 }
 

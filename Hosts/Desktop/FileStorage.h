@@ -17,7 +17,9 @@ public:
 
     explicit FileStorage(const std::filesystem::path& dataFolder, Sharing sharing = Sharing::Alone);
 
-    Lease CheckLease() override { return lease ? lease->Check() : Lease::Held; }
+    // The first time that this copy holds the folder, it removes the drafts that a copy stopped in the middle of a
+    // write left behind: no other copy writes while this one holds the folder.
+    Lease CheckLease() override;
     void TakeLease() override {
         if (lease)
             lease->Take();
@@ -31,9 +33,11 @@ public:
 
 private:
     void FailUnlessHeld();
+    void RemoveDrafts() const;
 
     std::filesystem::path folder;
     std::optional<FolderLease> lease;
+    bool draftsRemoved = false;
 };
 
 } // namespace Tavrin::Hosts

@@ -39,6 +39,7 @@ EMSCRIPTEN_BINDINGS(Game) {
     Export("frame", [](float elapsed) { host->Frame(elapsed); });
     Export("draw", [] { host->Draw(); });
     Export("loseGraphics", [] { host->LoseGraphics(); });
+    Export("cameToFront", [] { Screen::CameToFront(); });
 
     Export("mouse", [](Action action, float x, float y) { Input::Post(PointerEvent{action, {x, y}}); });
     Export("finger", [](Action action, float x, float y, double id) {

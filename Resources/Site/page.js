@@ -41,7 +41,11 @@ export class Page {
         document.fonts.add(new FontFace("Game", this.resource(GameFont)));
         this.#guard(() => this.#game.start(this, this.#surface.fit()));
         followPointers(this.#game, canvas, this.#surface, () => this.#handleGesture());
-        document.addEventListener("visibilitychange", () => this.#updateSound());
+        document.addEventListener("visibilitychange", () => {
+            this.#updateSound();
+            if (document.visibilityState === "visible")
+                this.#guard(() => this.#game.cameToFront());
+        });
         canvas.addEventListener("webglcontextlost", (event) => {
             event.preventDefault(); // Asks for the context back.
             this.#game.loseGraphics();

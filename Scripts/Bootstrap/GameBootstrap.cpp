@@ -52,7 +52,7 @@ void GameBootstrap::OnStart() {
     AdService::Initialize();
     UpdateService::Check();
     if (std::exchange(SkipMenuOnce, false))
-        EnterBattle();
+        EnterWhenInStep(&GameBootstrap::EnterBattle);
     else
         metaScreens->ShowEntry();
 }

@@ -68,6 +68,10 @@ private:
                                Engine::Color color);
 
     // Into play.
+    void EnterWhenInStep(void (GameBootstrap::*start)());
+    Engine::Routine EnterOnceInStep(void (GameBootstrap::*start)());
+    void StartPractice();
+    void StartRanked();
     void EnterBattle();
     void ConfigureAIOpponent();
     Engine::Routine CountdownThenStart();
@@ -77,6 +81,7 @@ private:
     Engine::Routine Settle(float duration, float startScale, float settleTime);
 
     std::unique_ptr<const UnitFactory> factory;
+    bool waitingForCloud = false;
     Engine::Handle<Core::GridManager> gridManager;
     Engine::Handle<Core::GameManager> gameManager;
     Engine::Handle<Core::GameTimer> gameTimer;

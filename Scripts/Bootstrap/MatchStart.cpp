@@ -8,6 +8,7 @@
 #include "Scripts/Bootstrap/GameBootstrap.h"
 #include "Scripts/Core/Match/MatchContext.h"
 #include "Scripts/Core/Presentation/AudioManager.h"
+#include "Scripts/Core/Services/AccountService.h"
 #include "Scripts/Data/EloSystem.h"
 #include "Scripts/UI/UiKit.h"
 
@@ -55,8 +56,34 @@ AI::AIController* ComputerOf(const PlayerController& player) {
 
 } // namespace
 
-// Deck edits and levels won since the scene was built count from the next draw on.
+// Play starts from the newest copy of the profile, so a signed-in player's match waits for the backend to say whether
+// another device has saved since.
 void GameBootstrap::OnPlayPressed() {
+    EnterWhenInStep(&GameBootstrap::StartPractice);
+}
+
+void GameBootstrap::OnPlayRankedPressed() {
+    EnterWhenInStep(&GameBootstrap::StartRanked);
+}
+
+void GameBootstrap::EnterWhenInStep(void (GameBootstrap::*start)()) {
+    if (waitingForCloud)
+        return;
+    if (AccountService::CatchUp())
+        StartRoutine(EnterOnceInStep(start));
+    else
+        (this->*start)();
+}
+
+Routine GameBootstrap::EnterOnceInStep(void (GameBootstrap::*start)()) {
+    waitingForCloud = true;
+    co_await AccountService::AwaitCatchUp();
+    waitingForCloud = false;
+    (this->*start)();
+}
+
+// Deck edits and levels won since the scene was built count from the next draw on.
+void GameBootstrap::StartPractice() {
     AudioManager::PlayMusic();
     humanPlayer->SetCardCollection(GetDeckCards());
     if (!profile->tutorialDone) {
@@ -67,7 +94,7 @@ void GameBootstrap::OnPlayPressed() {
     EnterBattle();
 }
 
-void GameBootstrap::OnPlayRankedPressed() {
+void GameBootstrap::StartRanked() {
     AudioManager::PlayMusic();
     humanPlayer->SetCardCollection(GetDeckCards());
     ConfigureAIOpponent();

@@ -131,4 +131,12 @@ Plan PlanSave(Call& call, ConflictAnswers& conflicts) {
     };
 }
 
+// A device in step is answered from the stored revision alone, without reading its copy.
+Answer Check(Call& call) {
+    const std::string revision = StoredRevision(call.db, call.player);
+    const bool inStep = revision == call.body.Text("base");
+    return Answer::Ok(
+        {{"ok", true}, {"revision", revision}, {"profile", inStep ? "" : StoredCopy(call.db, call.player)}});
+}
+
 } // namespace Tavrin::Server::Accounts

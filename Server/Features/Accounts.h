@@ -59,4 +59,8 @@ private:
 // refusals are settled on the reading connection, so that a flood of them never reaches the writing thread.
 Plan PlanSave(Call& call, ConflictAnswers& conflicts);
 
+// Tells a device whether the stored copy is still the one that it names in `base`: the stored copy's `revision`, and
+// in `profile` the stored copy itself only when it is another, so that a device in step pays for a few bytes.
+Answer Check(Call& call);
+
 } // namespace Tavrin::Server::Accounts

@@ -102,6 +102,17 @@ TEST_F(FileStorageTest, ASaveKilledAtAnyMomentLeavesTheOldProfileOrTheNew) {
         EXPECT_GT(seenLong, 0);
         EXPECT_LT(seenLong, kills);
     }
+
+    // The next start removes the drafts that the kills left, and nothing else.
+    std::ofstream(folder / "profile.json.Ab12Cd") << "a draft left for sure";
+    std::ofstream(folder / "profile.json.copy") << "not a draft";
+    Hosts::FileStorage next(folder);
+    EXPECT_EQ(next.CheckLease(), Engine::Storage::Lease::Held);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    EXPECT_THAT(left, testing::UnorderedElementsAre("profile.json", "profile.json.copy"));
+    EXPECT_TRUE(next.Read("profile.json") == shortProfile || next.Read("profile.json") == longProfile);
 }
 
 TEST_F(FileStorageTest, FailuresSayWhy) {

@@ -139,5 +139,23 @@ TEST_F(TwoDevicesOnline, ACopyLeftUnsentStillGoesUpWhileTheCloudHasNotMoved) {
     });
 }
 
+// Matches finished in turn on two devices, each turn a start of the game: each device starts from the other's
+// progress, and the account ends with every match.
+TEST_F(TwoDevicesOnline, MatchesPlayedInTurnOnTwoDevicesAreAllKept) {
+    RunAsNewProcess([&] { SignInOn(DeviceA); });
+    RunAsNewProcess([&] { SignInOn(DeviceB); });
+    int played = 0;
+    for (const int device : {DeviceA, DeviceA, DeviceB, DeviceA, DeviceB, DeviceB}) {
+        ++played;
+        RunAsNewProcess([&] {
+            LaunchOnDevice(device);
+            LosePracticeMatch();
+            EXPECT_EQ(Profile().losses, played) << "device " << device;
+            EXPECT_EQ(TextOf("HomeScreen/Record"), "WINS 0   ·   LOSSES " + std::to_string(played));
+            ASSERT_TRUE(Await([&] { return CloudLosses() == played; })) << "device " << device << server.Log();
+        });
+    }
+}
+
 } // namespace
 } // namespace Tavrin::Tests

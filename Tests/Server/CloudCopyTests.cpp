@@ -34,6 +34,28 @@ TEST_P(CloudCopyRules, ACopyGoesUpOnlyOntoTheCopyThatItWasMadeFrom) {
     EXPECT_EQ(StoredCopy("ann@example.com"), R"({"losses":1,"wins":1})");
 }
 
+// A device that asks whether it is in step hears the stored copy only when it is not, and nothing is written.
+TEST_P(CloudCopyRules, ACheckSendsTheStoredCopyOnlyToADeviceThatIsNotInStep) {
+    const Session ann = SignIn("ann@example.com")["session"];
+    const auto check = [&](const std::string& base) { return Post("cloud.php", {{"session", ann}, {"base", base}}); };
+    const std::string none = CopyRevision::Of("");
+    const Reply empty = check(none);
+    ASSERT_THAT(empty, IsOk());
+    EXPECT_EQ(empty["revision"], none);
+    EXPECT_EQ(empty["profile"], "");
+
+    const std::string copy = R"({"losses":1})";
+    ASSERT_THAT(SaveOnto(ann, copy, none), IsOk());
+    const Reply behind = check(none);
+    EXPECT_EQ(behind["revision"], CopyRevision::Of(copy));
+    EXPECT_EQ(behind["profile"], copy);
+    const Reply inStep = check(CopyRevision::Of(copy));
+    EXPECT_EQ(inStep["revision"], CopyRevision::Of(copy));
+    EXPECT_EQ(inStep["profile"], "");
+    EXPECT_THAT(check(std::string(129, 'a')), IsRefused(400));
+    EXPECT_EQ(StoredCopy("ann@example.com"), copy);
+}
+
 TEST_P(CloudCopyRules, ASaveWithoutABaseIsTakenWhateverIsStored) {
     const Session ann = SignIn("ann@example.com")["session"];
     for (const char* profile : {R"({"coins":1})", R"({"coins":2})"})

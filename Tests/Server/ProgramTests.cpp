@@ -109,7 +109,7 @@ TEST_F(Program, EveryEndpointButTheLeaderboardWantsAKnownToken) {
         {"profile.php", ""},      {"queue.php", ""},        {"report.php", ""},        {"guild.php", "browse"},
         {"guild.php", "info"},    {"guild.php", "create"},  {"guild.php", "join"},     {"guild.php", "leave"},
         {"guild.php", "claim"},   {"social.php", "lookup"}, {"social.php", "friends"}, {"social.php", "add"},
-        {"social.php", "remove"},
+        {"social.php", "remove"}, {"cloud.php", ""},
     };
     for (const auto& [endpoint, action] : requests) {
         EXPECT_THAT(Post(endpoint, {{"action", action}}), IsRefused(401)) << endpoint << action;
@@ -162,7 +162,7 @@ TEST_F(Program, BadJsonIsRefusedEverywhere) {
         start + "\"x\":" + std::string(50'000, '[') + std::string(50'000, ']') + "}",
     };
     for (const char* endpoint : {"auth.php", "email-auth.php", "profile.php", "queue.php", "report.php",
-                                 "leaderboard.php", "guild.php", "social.php"}) {
+                                 "leaderboard.php", "guild.php", "social.php", "cloud.php"}) {
         for (const std::string& body : bodies)
             EXPECT_THAT(PostRaw(endpoint, body), IsRefused(400)) << endpoint << ' ' << body.substr(0, 120);
     }

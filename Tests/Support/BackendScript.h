@@ -4,6 +4,8 @@
 #include "Hosts/Headless/HeadlessHost.h"
 #include "Scripts/Core/Services/AccountService.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 namespace Tavrin::Tests {
@@ -33,6 +35,12 @@ public:
         else
             Last().Answer(status, body);
         host.Step();
+    }
+
+    // Answers the newest request, a question whether the device's progress was made from the cloud's copy, with yes.
+    void AnswerInStep() const {
+        const std::string base = nlohmann::json::parse(LastBody()).value("base", "");
+        Answer(200, nlohmann::json{{"ok", true}, {"revision", base}, {"profile", ""}}.dump());
     }
 
 private:

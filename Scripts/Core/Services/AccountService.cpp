@@ -4,13 +4,19 @@
 #include "Engine/Foundation/Strings.h"
 #include "Engine/Platform/Device.h"
 #include "Engine/Platform/Preferences.h"
+#include "Engine/Platform/Screen.h"
+#include "Engine/Scene/Time.h"
+#include "Engine/Scene/Waits.h"
 #include "Scripts/Core/Services/Backend.h"
 #include "Scripts/Core/Services/PersistentRunner.h"
 #include "Scripts/Data/CopyRevision.h"
 #include "Scripts/Data/ProfileService.h"
 
 #include <algorithm>
+#include <random>
 #include <vector>
+
+#include <fmt/core.h>
 
 namespace Tavrin::Core {
 
@@ -32,6 +38,7 @@ constexpr int ConflictStatus = 409;
 // for another device's.
 constexpr std::size_t MostUnconfirmedCopies = 16;
 constexpr std::string_view RevisionSeparator = ",";
+constexpr int DeviceNameDigits = 16;
 
 struct AuthPayload {
     std::string idToken;
@@ -95,6 +102,16 @@ std::optional<std::string> FailureOf(const HttpResponse& response, const AuthRes
     return answer.ok || answer.error.empty() ? "Bad server response." : answer.error;
 }
 
+struct CheckPayload {
+    std::string session;
+    std::string base;
+
+    void Describe(JsonFields& field) {
+        field("session", session);
+        field("base", base);
+    }
+};
+
 // The cloud copy replaces the local progress whole.
 void AdoptCloudCopy(const AuthResponse& answer) {
     Data::PlayerProfile& profile = ProfileService::ReplaceFromJson(answer.profile);
@@ -143,7 +160,59 @@ bool IsOwnCopy(const std::string& revision) {
            std::find(sent.begin(), sent.end(), revision) != sent.end();
 }
 
+std::string NewDeviceName() {
+    std::random_device entropy;
+    std::uniform_int_distribution<int> digit(0, 15);
+    std::string name;
+    for (int count = 0; count < DeviceNameDigits; ++count)
+        name += "0123456789abcdef"[digit(entropy)];
+    return name;
+}
+
+std::string Plural(int count, std::string_view one, std::string_view many) {
+    return fmt::format("{} {}", count, count == 1 ? one : many);
+}
+
+std::optional<Data::PlayerProfile> ReadCopy(const std::string& copy) {
+    std::optional<Data::PlayerProfile> profile = Json::Read<Data::PlayerProfile>(copy);
+    if (profile)
+        profile->Repair();
+    return profile;
+}
+
+bool HoldsTheSame(const std::optional<Data::PlayerProfile>& copy, const Data::PlayerProfile& here) {
+    return copy && Json::Write(*copy) == Json::Write(here);
+}
+
+// What `here` holds beyond the cloud copy that it was made from, in the player's words; nothing when it holds the same.
+std::optional<std::string> ProgressBeyond(const std::string& baseCopy, const Data::PlayerProfile& here) {
+    std::optional<Data::PlayerProfile> base = ReadCopy(baseCopy);
+    if (base)
+        base->displayName = here.displayName;
+    if (HoldsTheSame(base, here))
+        return std::nullopt;
+    std::vector<std::string> parts;
+    if (base && here.gamesPlayed > base->gamesPlayed)
+        parts.push_back(Plural(here.gamesPlayed - base->gamesPlayed, "MATCH", "MATCHES"));
+    if (base && here.coins > base->coins)
+        parts.push_back(Plural(here.coins - base->coins, "COIN", "COINS"));
+    return parts.empty() ? "WHAT YOU DID HERE" : Strings::Join(parts, " AND ");
+}
+
 } // namespace
+
+// What cloud.php answers: the revision of the stored copy, and the copy itself when it is not the one asked about.
+struct AccountService::CheckAnswer {
+    bool ok = false;
+    std::string revision;
+    std::string profile;
+
+    void Describe(JsonFields& field) {
+        field("ok", ok);
+        field("revision", revision);
+        field("profile", profile);
+    }
+};
 
 // What profile.php answers. A refusal because another copy has been saved meanwhile carries the stored copy.
 struct AccountService::SaveAnswer {
@@ -192,15 +261,49 @@ void AccountService::Initialize() {
     }
     ProfileService::OnSaved.Subscribe(HandleProfileSaved);
     Backend::OnReached.Subscribe(SendUnsentCopy);
-    // What the cloud holds now cannot be known, so a copy left unsent must match the one it was made from.
-    mustMatchBase = HasUnsentCopy(DisplayName());
+    Screen::OnCameToFront().Subscribe(CatchUp);
     SendUnsentCopy();
+    CatchUp();
 }
 
 void AccountService::Reload() {
     waitingUpload.reset();
-    mustMatchBase = HasUnsentCopy(DisplayName());
     SendUnsentCopy();
+    CatchUp();
+}
+
+bool AccountService::CatchUp() {
+    const auto url = Backend::ApiUrl("cloud.php");
+    if (url && !asking && !uploading && IsSignedIn() && ProfileService::IsHeldHere())
+        PersistentRunner::Run(RunnerName, AskWhetherInStep(*url));
+    return asking;
+}
+
+// The question runs on the persistent runner, so that a match that stops waiting for it still gets its answer.
+Routine AccountService::AwaitCatchUp() {
+    for (float waited = 0; asking && waited < LongestCatchUpWait; waited += Time::RealDelta())
+        co_await NextFrame{};
+}
+
+std::optional<std::string> AccountService::TakeProgressNotKept() {
+    return std::exchange(progressNotKept, std::nullopt);
+}
+
+// An answer that comes after the progress has moved on, by an upload or a sign-in, says nothing about it.
+Routine AccountService::AskWhetherInStep(std::string url) {
+    asking = true;
+    const std::string base = Preferences::GetString(BaseKey);
+    const std::string account = DisplayName();
+    const std::string body = Json::Write(CheckPayload{Session(), base});
+    const HttpResponse response = co_await Backend::Post(url, body, UploadTimeout);
+    asking = false;
+    const std::optional<CheckAnswer> answer = Json::Read<CheckAnswer>(response.body);
+    if (!response.IsSuccess() || !answer || !answer->ok || answer->revision == base || uploading ||
+        account != DisplayName() || base != Preferences::GetString(BaseKey) || !ProfileService::IsHeldHere())
+        co_return;
+    const Copy here{Session(), account, CloudText(ProfileService::Load())};
+    if (!BuildOnOrGiveWay(here, base, answer->profile))
+        Log::Warning("The cloud copy could not be compared with this device's");
 }
 
 void AccountService::ChooseGuest() {
@@ -268,8 +371,11 @@ Routine AccountService::SendAuth(std::string url, std::string body, std::string 
     // The cloud holds this copy now, whichever progress the device goes on with.
     const std::string cloudRevision = Data::CopyRevision::Of(answer.profile);
     const bool keepsUnsent = !answer.profile.empty() && HasUnsentCopy(answer.name) && IsMadeFrom(cloudRevision);
-    StoreAll({{ModeKey, mode}, {SessionKey, answer.session}, {NameKey, answer.name}, {BaseKey, cloudRevision}});
-    mustMatchBase = keepsUnsent;
+    StoreAll({{ModeKey, mode},
+              {SessionKey, answer.session},
+              {NameKey, answer.name},
+              {BaseKey, cloudRevision},
+              {BaseCopyKey, answer.profile}});
     if (answer.profile.empty() || keepsUnsent)
         KeepLocalProgress(answer);
     else
@@ -282,7 +388,7 @@ void AccountService::HandleProfileSaved(const Data::PlayerProfile& profile) {
     const auto url = Backend::ApiUrl("profile.php");
     if (!url || !IsSignedIn() || !ProfileService::IsHeldHere())
         return;
-    waitingUpload = Copy{Session(), DisplayName(), Json::Write(profile)};
+    waitingUpload = Copy{Session(), DisplayName(), CloudText(profile)};
     if (uploading)
         RememberUnsent(DisplayName());
     else
@@ -311,7 +417,7 @@ Routine AccountService::UploadInTurn(std::string url) {
     uploading = true;
     while (waitingUpload && ProfileService::IsHeldHere()) {
         const Copy copy = *std::exchange(waitingUpload, std::nullopt);
-        const std::string base = mustMatchBase ? Preferences::GetString(BaseKey) : "";
+        const std::string base = Preferences::GetString(BaseKey);
         RememberSending(copy);
         const std::string body = Json::Write(SavePayload{copy.session, copy.profile, base});
         const HttpResponse response = co_await Backend::Post(url, body, UploadTimeout);
@@ -338,44 +444,71 @@ void AccountService::Settle(const Copy& copy, const std::string& base, const Htt
     if (copy.account != DisplayName())
         return;
     if (response.IsSuccess() && answer && answer->ok)
-        return Confirm(Data::CopyRevision::Of(copy.profile));
-    if (response.status == ConflictStatus && answer && !answer->ok && CatchUp(copy, base, answer->profile))
+        return Confirm(copy.profile);
+    if (response.status == ConflictStatus && answer && !answer->ok && BuildOnOrGiveWay(copy, base, answer->profile))
         return;
     Log::Warning("Cloud save failed: {}", response.IsSuccess() ? "Bad server response." : response.ErrorText());
-    mustMatchBase = true;
 }
 
-// The cloud holds another copy than the one this copy was made from. When that is one of the device's own, whose
-// answer was lost, or one that cannot be read, the copy goes again on top of it; another device's progress is taken
-// in place of the device's. False when the backend names copies otherwise than the game, and refused the very base.
-bool AccountService::CatchUp(const Copy& copy, const std::string& base, const std::string& stored) {
+// The cloud holds another copy than the one that `copy` was made from. When that is one of the device's own, whose
+// answer was lost, or one that cannot be read, the device's progress goes again on top of it; another device's
+// progress is taken in place of the device's. False when the backend names copies otherwise than the game, and
+// refused the very base.
+bool AccountService::BuildOnOrGiveWay(const Copy& copy, const std::string& base, const std::string& stored) {
     const std::string storedRevision = Data::CopyRevision::Of(stored);
     if (stored == copy.profile) {
-        Confirm(storedRevision);
+        Confirm(stored);
         return true;
     }
     if (storedRevision == base)
         return false;
     if (IsOwnCopy(storedRevision) || !Json::Read<Data::PlayerProfile>(stored)) {
-        StoreAll({{BaseKey, storedRevision}, {SentKey, ""}});
+        StoreAll({{BaseKey, storedRevision}, {BaseCopyKey, stored}, {SentKey, ""}});
         if (!waitingUpload)
             waitingUpload = copy;
+        if (!uploading)
+            HandleProfileSaved(ProfileService::Load());
         return true;
     }
-    // Copies still waiting hold the progress that has just been given up.
-    waitingUpload.reset();
-    ProfileService::ReplaceFromJson(stored);
-    Confirm(storedRevision);
-    Log::Info("Took the newer cloud copy saved on another device");
-    OnCloudCopyAdopted.Raise();
+    // Progress is given up when the device had any that the cloud never confirmed.
+    GiveWay(stored, uploading || HasUnsentCopy(copy.account));
     return true;
 }
 
+void AccountService::GiveWay(const std::string& stored, bool lostProgress) {
+    if (lostProgress)
+        progressNotKept = ProgressBeyond(Preferences::GetString(BaseCopyKey), ProfileService::Load());
+    // Copies still waiting hold the progress that has just been given up.
+    waitingUpload.reset();
+    ProfileService::ReplaceFromJson(stored);
+    Confirm(stored);
+    Log::Info("Took the newer cloud copy saved on another device");
+    OnCloudCopyAdopted.Raise();
+}
+
 // The cloud holds the device's progress, as this copy.
-void AccountService::Confirm(const std::string& revision) {
-    mustMatchBase = false;
+void AccountService::Confirm(const std::string& copy) {
     // A copy still waiting is newer than the one taken.
-    StoreAll({{BaseKey, revision}, {SentKey, ""}, {UnsentKey, waitingUpload ? waitingUpload->account : ""}});
+    StoreAll({{BaseKey, Data::CopyRevision::Of(copy)},
+              {BaseCopyKey, copy},
+              {SentKey, ""},
+              {UnsentKey, waitingUpload ? waitingUpload->account : ""}});
+}
+
+// The profile as the cloud keeps it, signed with the name of this installation. Progress that is still the cloud
+// copy's, such as a copy taken at sign-in and saved again, goes as that copy, so that it stays the copy that other
+// devices' progress was made from.
+std::string AccountService::CloudText(const Data::PlayerProfile& profile) {
+    if (const std::string base = Preferences::GetString(BaseCopyKey); HoldsTheSame(ReadCopy(base), profile))
+        return base;
+    std::string device = Preferences::GetString(DeviceKey);
+    if (device.empty()) {
+        device = NewDeviceName();
+        StoreAll({{DeviceKey, device}});
+    }
+    std::string text = Json::Write(profile);
+    text.insert(text.size() - 1, fmt::format(R"(,"device":"{}")", device));
+    return text;
 }
 
 } // namespace Tavrin::Core

@@ -12,11 +12,12 @@
 namespace Tavrin::Core {
 
 // Remembers how the player entered the game, signs in and out, and keeps the cloud copy of the profile: it adopts that
-// copy at sign-in, and uploads the profile after every save while the player is signed in. A copy that the backend has
-// not taken is remembered across restarts and sent again at the next start and whenever the backend answers again;
-// signing in to its account sends it instead of adopting the cloud copy, as long as that is still the copy which the
-// device's progress was made from. Such a copy goes up only onto that copy, and when another device has saved over it
-// meanwhile, the device takes the newer copy instead.
+// copy at sign-in, and uploads the profile after every save while the player is signed in. Every copy goes up onto the
+// cloud copy that the device's progress was made from, and the backend refuses it when another device has saved since;
+// the device then takes the newer copy and tells the player what it did not keep. So that this is rare, the device
+// asks whether the cloud has moved on at the start, when the game comes back to the front and before every match. A
+// copy that the backend has not taken is remembered across restarts and sent again at the next start and whenever the
+// backend answers again.
 class AccountService {
 public:
     static constexpr const char* ModeKey = "tv_mode";
@@ -32,6 +33,12 @@ public:
     // that says whether they were taken: the cloud may hold any of them, and the device's progress has gone on from
     // each.
     static constexpr const char* SentKey = "tv_sent";
+    // The text of the cloud copy named by `BaseKey`, from which the progress that gives way to another device's copy
+    // is told.
+    static constexpr const char* BaseCopyKey = "tv_base_copy";
+    // A name made once for this installation and carried by every copy that it uploads, so that copies that two
+    // devices made with the same progress are still told apart.
+    static constexpr const char* DeviceKey = "tv_device";
 
     // A deployment setting, for the page that hosts a browser build.
     static std::string GoogleClientId();
@@ -50,6 +57,19 @@ public:
     // For a copy of the game that takes the profile over from another, once the preferences and the profile are read
     // again: what that copy's uploads came to is not known here, so it goes on as a new start does.
     static void Reload();
+
+    // Asks the backend whether another device has saved since this one's progress was made, and takes that copy if so.
+    // Nothing is asked for a guest, from a copy of the game that does not hold the profile, or while a copy is on its
+    // way, whose answer settles the same. True while the question is under way.
+    static bool CatchUp();
+    // For a match about to start: ends when the answer is in, or after `LongestCatchUpWait` real seconds without one,
+    // so that a backend that is gone or slow holds up no match for longer.
+    static Engine::Routine AwaitCatchUp();
+    static constexpr float LongestCatchUpWait = 3;
+
+    // What the player made on this device and gave up for a newer copy from another device, in words for the player;
+    // nothing when nothing was given up since the last call.
+    static std::optional<std::string> TakeProgressNotKept();
 
     static void ChooseGuest();
     static void SignInWithGoogle();
@@ -72,6 +92,7 @@ private:
         std::string profile;
     };
     struct SaveAnswer;
+    struct CheckAnswer;
 
     static Engine::Routine AuthRequest(std::string idToken);
     static Engine::Routine EmailAuthRequest(std::string email, std::string password);
@@ -84,17 +105,19 @@ private:
     static void RememberSending(const Copy& copy);
     static void Settle(const Copy& copy, const std::string& base, const Engine::HttpResponse& response,
                        const std::optional<SaveAnswer>& answer);
-    static bool CatchUp(const Copy& copy, const std::string& base, const std::string& stored);
-    static void Confirm(const std::string& revision);
+    static bool BuildOnOrGiveWay(const Copy& copy, const std::string& base, const std::string& stored);
+    static void GiveWay(const std::string& stored, bool lostProgress);
+    static void Confirm(const std::string& copy);
+    static Engine::Routine AskWhetherInStep(std::string url);
+    static std::string CloudText(const Data::PlayerProfile& profile);
 
     static inline bool initialized = false;
     // One upload is under way at a time, so that an older copy never lands last. Only the newest waits for its turn.
     static inline bool uploading = false;
     static inline std::optional<Copy> waitingUpload;
-    // Set while the device holds progress that the cloud has not confirmed in this run: from a start with a copy left
-    // unsent, or from a failed upload, until a copy is taken. Meanwhile a copy goes up only onto the cloud copy that
-    // the progress was made from. Copies saved while the device is in step go up whatever the cloud holds.
-    static inline bool mustMatchBase = false;
+    // One question at a time whether the cloud has moved on.
+    static inline bool asking = false;
+    static inline std::optional<std::string> progressNotKept;
 };
 
 } // namespace Tavrin::Core

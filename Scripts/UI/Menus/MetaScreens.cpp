@@ -11,6 +11,7 @@
 #include "Scripts/UI/Menus/LeaderboardScreen.h"
 #include "Scripts/UI/Menus/LobbyScreen.h"
 #include "Scripts/UI/Menus/LoginScreen.h"
+#include "Scripts/UI/Menus/ProgressNotice.h"
 #include "Scripts/UI/Menus/QuestsScreen.h"
 #include "Scripts/UI/Menus/ShopScreen.h"
 #include "Scripts/UI/Menus/TrophyScreen.h"
@@ -52,6 +53,7 @@ void MetaScreens::Build(SceneObject& canvas, Data::PlayerProfile& profile, Data:
     Add<CardInfoScreen>(context).BuildCardInfo(canvas);
     // Not among the screens, so that it stays when they change or a match starts.
     Owner().Add<UpdatePrompt>(context).BuildUpdatePrompt(canvas);
+    Owner().Add<ProgressNotice>(context).BuildProgressNotice();
     Owner().Add<ElsewhereNotice>(context).BuildElsewhereNotice();
     HideAll();
 }

@@ -130,18 +130,21 @@ TEST_F(AccountTest, OneUploadIsInFlightAndOnlyTheNewestWaits) {
     backend.StoreSession();
     AccountService::Initialize();
     AccountService::Initialize();
+    ASSERT_EQ(backend.RequestCount(), 1U);
+    EXPECT_EQ(backend.LastUrl(), "https://arena.test/api/cloud.php") << "the start asks whether the cloud moved on";
+    backend.AnswerInStep();
     for (const int coins : {1, 2, 3})
         SaveCoins(coins);
     ReloadScene();
-    ASSERT_EQ(backend.RequestCount(), 1U);
+    ASSERT_EQ(backend.RequestCount(), 2U);
     EXPECT_EQ(backend.Last().request.timeoutSeconds, 30.0f);
 
     backend.Answer(0);
     EXPECT_THAT(backend.LastBody(), HasSubstr(R"(\"coins\":3,)"));
     backend.Answer(200);
-    EXPECT_EQ(backend.RequestCount(), 2U);
-    SaveCoins(4);
     EXPECT_EQ(backend.RequestCount(), 3U);
+    SaveCoins(4);
+    EXPECT_EQ(backend.RequestCount(), 4U);
 }
 
 TEST_F(AccountTest, ACopyLeftUnsentByAnEarlierRunGoesAtTheStart) {
@@ -159,7 +162,8 @@ TEST_F(AccountTest, ACopyLeftUnsentByAnEarlierRunGoesAtTheStart) {
 TEST_F(AccountTest, AFailedCopyIsSentAgainOnceTheBackendAnswersAnotherRequest) {
     StoreAccount("Ada");
     AccountService::Initialize();
-    ASSERT_EQ(backend.RequestCount(), 0U);
+    ASSERT_EQ(backend.RequestCount(), 1U);
+    backend.AnswerInStep();
     SaveCoins(5);
     backend.Answer(0);
     SaveCoins(6);
@@ -172,19 +176,19 @@ TEST_F(AccountTest, AFailedCopyIsSentAgainOnceTheBackendAnswersAnotherRequest) {
                                                  "Cloud save failed: Bad server response."));
 
     AskForTheLeaderboard(500);
-    EXPECT_EQ(backend.RequestCount(), 5U) << "a failure is no reason to try again";
+    EXPECT_EQ(backend.RequestCount(), 6U) << "a failure is no reason to try again";
     AskForTheLeaderboard(200);
-    ASSERT_EQ(backend.RequestCount(), 7U);
+    ASSERT_EQ(backend.RequestCount(), 8U);
     EXPECT_THAT(backend.LastBody(), HasSubstr(R"(\"coins\":6,)"));
     Hosts::ScriptedHttp::Exchange& retry = backend.Last();
     AskForTheLeaderboard(200);
-    EXPECT_EQ(backend.RequestCount(), 8U) << "one upload at a time";
+    EXPECT_EQ(backend.RequestCount(), 9U) << "one upload at a time";
 
     retry.Answer(200, R"({"ok":true})");
     host.Step();
     EXPECT_EQ(UnsentInFile(), "");
     AskForTheLeaderboard(200);
-    EXPECT_EQ(backend.RequestCount(), 9U);
+    EXPECT_EQ(backend.RequestCount(), 10U);
 }
 
 // The device holds one profile, whoever played it: signing in decides whose it is.
