@@ -131,12 +131,23 @@ Plan PlanSave(Call& call, ConflictAnswers& conflicts) {
     };
 }
 
-// A device in step is answered from the stored revision alone, without reading its copy.
+// One statement, so that the revision and the copy answered are of one moment; a device in step is answered from the
+// stored revision without its copy being read.
 Answer Check(Call& call) {
-    const std::string revision = StoredRevision(call.db, call.player);
-    const bool inStep = revision == call.body.Text("base");
-    return Answer::Ok(
-        {{"ok", true}, {"revision", revision}, {"profile", inStep ? "" : StoredCopy(call.db, call.player)}});
+    const std::string& base = call.body.Text("base");
+    Rows stored = call.db.Query("SELECT revision, CASE WHEN revision <> '' AND revision = ?2 THEN '' ELSE profile END "
+                                "FROM profiles WHERE player = ?1",
+                                call.player, base);
+    std::string revision = Data::CopyRevision::Of("");
+    std::string copy;
+    if (stored.Next()) {
+        revision = stored.Text(0);
+        copy = stored.Text(1);
+        if (revision.empty())
+            revision = Data::CopyRevision::Of(copy);
+    }
+    const bool inStep = revision == base;
+    return Answer::Ok({{"ok", true}, {"revision", revision}, {"profile", inStep ? "" : copy}});
 }
 
 } // namespace Tavrin::Server::Accounts

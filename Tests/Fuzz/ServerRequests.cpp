@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view SessionWord = "SESSION";
 
 [[noreturn]] void Fail(const char* what, const Server::Answer& answer) {
-    std::fprintf(stderr, "%s: status %d, body %s\n", what, static_cast<int>(answer.status), answer.body.c_str());
+    std::fprintf(stderr, "%s: status %d, body %s\n", what, static_cast<int>(answer.status), answer.Text().c_str());
     std::abort();
 }
 
@@ -30,7 +30,7 @@ struct Backend {
     Backend() {
         const Server::Answer signedIn =
             api.Handle("/api/email-auth.php", R"({"email":"fuzz@example.com","password":"fuzzing1"})");
-        session = nlohmann::json::parse(signedIn.body).at("session").get<std::string>();
+        session = nlohmann::json::parse(signedIn.Text()).at("session").get<std::string>();
     }
 };
 
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Server::Answer answer = backend.api.Handle(path, body);
     if (static_cast<int>(answer.status) >= 500)
         Fail("a request was answered as a failure of the server", answer);
-    if (!nlohmann::json::accept(answer.body) || !nlohmann::json::parse(answer.body).is_object())
+    if (!nlohmann::json::accept(answer.Text()) || !nlohmann::json::parse(answer.Text()).is_object())
         Fail("an answer was not a JSON object", answer);
     return 0;
 }
