@@ -152,12 +152,15 @@ TEST_F(HostilePlayer, OverlongTextsAreRefusedWithoutWaitingForTheWriter) {
         {"social.php", {{"session", ann}, {"action", "add"}, {"sub", huge}}},
     };
 
+    // A request that waited for the writer would wait out the database's five seconds before it is refused: half of
+    // that tells the two apart however busy the machine is.
+    constexpr auto WithoutTheWriter = 2500ms;
     Database lock(server.DatabaseFile());
     Transaction held(lock, Transaction::Mode::Write);
     for (const auto& [endpoint, body] : requests) {
         const auto sent = std::chrono::steady_clock::now();
         EXPECT_THAT(Post(endpoint, body), IsRefused(400)) << endpoint << ' ' << body.dump().substr(0, 80);
-        EXPECT_LT(std::chrono::steady_clock::now() - sent, 1s) << endpoint;
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, WithoutTheWriter) << endpoint;
     }
     held.Commit();
     EXPECT_EQ(StoredDeck(ann), "Scout,Tank");

@@ -14,7 +14,7 @@
 const crypto = require("node:crypto");
 const http = require("node:http");
 const path = require("node:path");
-const { Failure, withSite, report } = require("./site.js");
+const { Failure, withSite, report, until, showsSettings } = require("./site.js");
 
 const PHONE = { width: 390, height: 844 };
 const REFERENCE = { width: 1080, height: 1920 };
@@ -47,9 +47,12 @@ const GAME_DAY = new Date("2027-03-10T12:00:00Z");
 // One point of energy is a tenth of the bar, which spans most of the phone's width: some 0.08 of it.
 const ONE_POINT = 0.06;
 
-function spot(name) {
-    const { x, y } = SPOTS[name];
+function spotAt({ x, y }) {
     return { x: PHONE.width / 2 + x * CANVAS_SCALE, y: PHONE.height / 2 - y * CANVAS_SCALE };
+}
+
+function spot(name) {
+    return spotAt(SPOTS[name]);
 }
 
 // A signing key of the test's own, published as the provider publishes its keys, and tokens that it signs.
@@ -267,12 +270,14 @@ async function play(phone, address) {
 
     const coinsBefore = coinsIn(await phone.stored("profile.json"));
     await page.touchscreen.tap(PHONE.width - 24, 22);
-    await phone.wait(0.5);
+    await until("the settings", () => showsSettings(page, spotAt));
     await phone.picture("settings");
     await phone.tap("resign");
-    await phone.wait(1);
+    const coinsAfter = await until("the lost match's save", async () => {
+        const coins = coinsIn(await phone.stored("profile.json"));
+        return coins !== coinsBefore && coins;
+    }, 20);
     await phone.picture("game-over");
-    const coinsAfter = coinsIn(await phone.stored("profile.json"));
     if (!(coinsAfter > coinsBefore))
         throw new Failure(`a lost match paid no coins: ${coinsBefore} before, ${coinsAfter} after`);
     await phone.tap("home");

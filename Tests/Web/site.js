@@ -112,6 +112,35 @@ function near([r, g, b], by = 20) {
     return `Math.abs(r - ${r}) <= ${by} && Math.abs(g - ${g}) <= ${by} && Math.abs(b - ${b}) <= ${by}`;
 }
 
+// Waits for `condition()` to give something true, asking again every tenth of a second, and returns what it gave: a
+// slow machine takes longer, and never fails for it.
+async function until(what, condition, seconds = 60) {
+    const deadline = Date.now() + seconds * 1000;
+    for (;;) {
+        const value = await condition();
+        if (value)
+            return value;
+        if (Date.now() > deadline)
+            throw new Failure(`${what} did not happen within ${seconds} s`);
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+}
+
+// The colour [r, g, b] of the page's pixel at a point in CSS pixels.
+async function colourAt(page, { x, y }) {
+    const png = await page.screenshot({ clip: { x: Math.round(x), y: Math.round(y), width: 1, height: 1 }, scale: "css" });
+    return measurePicture(page, png, (pixels) => [pixels[0], pixels[1], pixels[2]]);
+}
+
+// Whether the settings stand over the match: the red RESIGN under the blue sound button, each seen beside its label,
+// where a red tile of the board lacks the blue above it. `toPage` turns reference pixels from the centre, y upwards,
+// into the page's.
+async function showsSettings(page, toPage) {
+    const [r, g, b] = await colourAt(page, toPage({ x: -180, y: 0 }));
+    const [sr, , sb] = await colourAt(page, toPage({ x: -180, y: 150 }));
+    return r > 130 && r > g + 70 && r > b + 70 && sb > 150 && sb > sr + 60;
+}
+
 // The end of a test script: a failure is one clear message and a non-zero exit.
 function report(promise) {
     promise.catch((error) => {
@@ -120,4 +149,5 @@ function report(promise) {
     });
 }
 
-module.exports = { Failure, findChromium, startServer, withSite, report, measurePicture, rowsOf, near };
+module.exports = { Failure, findChromium, startServer, withSite, report, measurePicture, rowsOf, near, until, colourAt,
+                   showsSettings };

@@ -12,12 +12,16 @@
 "use strict";
 
 const path = require("node:path");
-const { Failure, withSite, report } = require("./site.js");
+const { Failure, withSite, report, until, colourAt, showsSettings } = require("./site.js");
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const REFERENCE = { width: 1080, height: 1920 };
 const CANVAS_SCALE = Math.sqrt((PHONE.viewport.width / REFERENCE.width) * (PHONE.viewport.height / REFERENCE.height));
 // Places the test touches, in reference pixels from the centre, y upwards.
+function toPage({ x, y }) {
+    return { x: PHONE.viewport.width / 2 + x * CANVAS_SCALE, y: PHONE.viewport.height / 2 - y * CANVAS_SCALE };
+}
+
 const SPOTS = {
     guest: { x: 0, y: -490 },
     practice: { x: 0, y: -183 },
@@ -52,10 +56,18 @@ class Tab {
         await this.wait(1);
     }
 
+    point(name) {
+        return toPage(SPOTS[name]);
+    }
+
     async tap(name) {
-        const { x, y } = SPOTS[name];
-        await this.page.touchscreen.tap(PHONE.viewport.width / 2 + x * CANVAS_SCALE,
-                                        PHONE.viewport.height / 2 - y * CANVAS_SCALE);
+        const { x, y } = this.point(name);
+        await this.page.touchscreen.tap(x, y);
+    }
+
+    async showsHome() {
+        const [r, g] = await colourAt(this.page, this.point("practice"));
+        return g > 130 && g > r + 50;
     }
 
     async wait(seconds) {
@@ -91,15 +103,17 @@ class Tab {
         await this.tap("practice");
         await this.logged("Game started!", from, 120);
         await this.page.touchscreen.tap(PHONE.viewport.width - 24, 22);
-        await this.wait(0.5);
+        await until(`the settings in the ${this.name} tab`, () => showsSettings(this.page, toPage));
         await this.tap("resign");
-        await this.wait(1);
-        const after = await this.stored();
+        const after = await until(`the lost match's save in the ${this.name} tab`, async () => {
+            const stored = await this.stored();
+            return stored.losses !== before.losses && stored;
+        }, 20);
         if (after.losses !== before.losses + 1 || !(after.coins > before.coins))
             throw new Failure(`a match lost in the ${this.name} tab left ${after.losses} losses and ${after.coins} coins `
                               + `stored, after ${before.losses} and ${before.coins}`);
         await this.tap("home");
-        await this.wait(1);
+        await until(`the home screen in the ${this.name} tab`, () => this.showsHome());
         return after;
     }
 

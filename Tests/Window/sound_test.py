@@ -8,11 +8,15 @@ Usage: sound_test.py PATH-TO-tavrin-arena
 """
 
 import array
+import json
 import math
 import os
 import struct
+import sys
 import time
 
+sys.dont_write_bytecode = True  # leaves no compiled copy of the other window tests in the source tree
+from journey_test import PATIENCE, shows_settings
 from window_test import WINDOW, Failure, Game, Stage, at_reference, run_test
 
 # Buttons, in pixels of the 1080 x 1920 reference screen from its top-left corner.
@@ -86,7 +90,31 @@ class Recording:
             yield max(map(abs, window)), math.sqrt(sum(x * x for x in window) / step)
 
 
-def listen(game, recording):
+def wait_until(what, condition, game):
+    """Waits, drawing frames, until the condition holds: a slow machine takes longer, never fails for it."""
+    deadline = time.monotonic() + PATIENCE
+    while not condition():
+        if time.monotonic() > deadline:
+            raise Failure(f"{what} did not happen within {PATIENCE} s")
+        game.frame()
+        time.sleep(0.1)
+
+
+def logged(log_path, line):
+    with open(log_path) as log:
+        return any(entry.strip() == line for entry in log)
+
+
+def muted(data):
+    try:
+        with open(os.path.join(data, "preferences.json")) as file:
+            entries = json.load(file)["entries"]
+    except (OSError, ValueError, KeyError):
+        return False
+    return any(entry.get("key") == "audio_muted" and entry.get("value") == "1" for entry in entries)
+
+
+def listen(game, recording, log_path, data):
     game.wait_for("the login screen", lambda f: f.count((245, 245, 245), 0, WINDOW[1] // 3) > 300)
     recording.wait_for_header()
     time.sleep(0.5)
@@ -108,7 +136,7 @@ def listen(game, recording):
         raise Failure("something went on sounding after signing in, before any match")
 
     game.click(PRACTICE_BUTTON)
-    time.sleep(1)
+    wait_until("the match's start", lambda: logged(log_path, "Game started!"), game)
     match_started = recording.mark()
     time.sleep(MUSIC_SECONDS)
     music = list(recording.levels(match_started, recording.mark()))
@@ -117,18 +145,20 @@ def listen(game, recording):
         raise Failure(f"the music fell silent in the match: a quarter second had a loudness of {quietest:.4f}")
 
     game.click(SETTINGS_BUTTON)
-    time.sleep(1)
+    game.wait_for("the settings", shows_settings, PATIENCE)
     game.click(SOUND_BUTTON)
+    wait_until("turning the sound off", lambda: muted(data), game)
+    # What the mixer had already taken in before the sound went off.
     time.sleep(0.5)
-    muted = recording.mark()
+    muted_at = recording.mark()
     # Resuming clicks a button, and the battle goes on with its shots and deaths: none of it may be heard.
     game.click(RESUME_BUTTON)
     time.sleep(MUTED_SECONDS)
-    loudest = max(peak for peak, _ in recording.levels(muted, recording.mark()))
+    loudest = max(peak for peak, _ in recording.levels(muted_at, recording.mark()))
     if loudest > SILENT:
         raise Failure(f"with the sound off the game still played sound, peaking at {loudest:.4f}")
 
-    overall = max(peak for peak, _ in recording.levels(recording.start, muted))
+    overall = max(peak for peak, _ in recording.levels(recording.start, muted_at))
     if overall >= 1:
         raise Failure(f"the mix clipped: it peaked at {overall:.3f}")
     print(f"effects before the match, music all through it (quietest {quietest:.4f}, peak {overall:.3f}), "
@@ -145,7 +175,7 @@ def check(program):
         with open(stage.log_path, "w") as log:
             game = Game(stage.display, program, stage.path("data"), log)
             try:
-                listen(game, recording)
+                listen(game, recording, stage.log_path, stage.path("data"))
             finally:
                 game.close()
 

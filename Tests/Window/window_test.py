@@ -29,7 +29,6 @@ WALL_TILE = (140, 145, 160)
 WHITE = (245, 245, 245)
 
 # Four steps of the wheel take Red's home rows out of a view centred on the board, and ten reach the closest zoom.
-# A loaded machine draws few frames and the camera takes one step a frame, so the notches are spaced out.
 NOTCHES = 12
 NOTCH_GAP = 0.25
 # Even four steps of zoom leave room for the view to move this far, in pixels, towards the top of the board.
@@ -271,9 +270,16 @@ def play(game):
 
     # Zoomed in on the middle of the board, the walls grow. Walls never change colour and stand still, so they
     # show the view alone while the battle goes on.
+    # The camera takes one step a frame, so each notch waits for the view to answer it, however slowly it is drawn.
     centre = (WINDOW[0] // 2, WINDOW[1] * 45 // 100)
-    game.wheel_up(centre, NOTCHES)
-    game.wait_for("a closer view", lambda f: f.tallest_run(WALL_TILE) > wall_height * 3 // 2)
+    closer = lambda f: f.tallest_run(WALL_TILE) > wall_height * 3 // 2
+    for _ in range(NOTCHES):
+        before = game.frame().tallest_run(WALL_TILE)
+        game.wheel_up(centre, 1)
+        if closer(game.wait_for("a step of zoom", lambda f: closer(f) or f.tallest_run(WALL_TILE) > before, 30)):
+            break
+    else:
+        raise Failure(f"{NOTCHES} notches of the wheel did not bring the walls half as tall again")
     zoomed = game.steady(lambda f: f.tallest_run(WALL_TILE))
 
     # Dragged down, the board follows the pointer until its top edge comes into view.
