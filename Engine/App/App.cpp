@@ -3,6 +3,7 @@
 #include "Engine/Graphics/Camera.h"
 #include "Engine/Platform/HttpTransport.h"
 #include "Engine/Platform/Screen.h"
+#include "Engine/Platform/Storage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,6 +31,7 @@ void App::Frame(float elapsed) {
 void App::Run(float gameSeconds, float realSeconds, int slices) {
     time.BeginFrame(gameSeconds, realSeconds, slices);
     input.BeginFrame();
+    platform.storage.Watch();
     platform.http.Poll();
     ui.Dispatch(realSeconds);
     for (int slice = 0; slice < slices; ++slice) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/Foundation/Event.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +13,8 @@ namespace Tavrin::Engine {
 //
 // Copies of the app that run at once on one folder take turns with it: the copy that holds the folder reads and writes
 // it, the others may read it but every write of theirs fails, until one of them takes the folder over. A host whose
-// folder no other copy can open holds it always.
+// folder no other copy can open holds it always. The app checks the lease at the start of every frame (`Watch`), so
+// a copy lets go between two frames whether or not it writes, and whatever it shows.
 class Storage {
 public:
     enum class Lease {
@@ -20,6 +23,11 @@ public:
         HeldElsewhere,
         // This copy has asked for the folder and is waiting for the copy that holds it to let go.
         Asked,
+        // The copy that held the folder has ended and no copy holds it now; `TakeLease` takes it at once.
+        Free,
+        // What the copies take turns with cannot be used, so this copy cannot tell whether another one writes, and
+        // writes nothing itself (`LeaseProblem` says why). `TakeLease` tries again.
+        Unusable,
     };
 
     virtual ~Storage() = default;
@@ -29,6 +37,21 @@ public:
     virtual Lease CheckLease() { return Lease::Held; }
     // Asks the copy that holds the folder to let go of it, and takes it as soon as that copy has.
     virtual void TakeLease() {}
+    // Why the folder cannot be taken turns with, or asked for, in a few words; empty while nothing is wrong.
+    virtual std::string LeaseProblem() const { return {}; }
+
+    bool IsHeld() { return CheckLease() == Lease::Held; }
+
+    // Checks the lease, and tells `OnLeaseChanged` when it has changed since the last check of this kind.
+    Lease Watch() {
+        const Lease now = CheckLease();
+        if (now != watched)
+            OnLeaseChanged.Raise(watched = now);
+        return now;
+    }
+    // As the last `Watch` found it, without asking again.
+    Lease WatchedLease() const { return watched; }
+    Event<Lease> OnLeaseChanged;
 
     virtual bool Exists(const std::string& name) const = 0;
     // Nothing when there is no such file.
@@ -39,6 +62,9 @@ public:
 
     // Where the file is kept, in words that a person can follow.
     virtual std::string PathOf(const std::string& name) const = 0;
+
+private:
+    Lease watched = Lease::Held;
 };
 
 } // namespace Tavrin::Engine

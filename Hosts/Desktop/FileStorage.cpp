@@ -64,17 +64,27 @@ void MakePrivateFolder(const std::filesystem::path& folder) {
 
 FileStorage::FileStorage(const std::filesystem::path& dataFolder, Sharing sharing)
     : folder(std::filesystem::absolute(dataFolder)) {
-    // A folder that cannot be made is shared with nobody; every write then fails, and says why.
     if (sharing == Sharing::TakingTurns) {
-        try {
-            MakePrivateFolder(folder);
-            lease.emplace(folder);
-        } catch (const std::system_error&) {
-        }
+        TryToMakeFolder();
+        lease.emplace(folder);
+    }
+}
+
+// A folder that cannot be made yet is shared with nobody, as every write fails too, and says why; the lease is taken
+// in it as soon as it can be made.
+void FileStorage::TryToMakeFolder() {
+    if (folderMade)
+        return;
+    try {
+        MakePrivateFolder(folder);
+        folderMade = true;
+    } catch (const std::system_error&) {
     }
 }
 
 Engine::Storage::Lease FileStorage::CheckLease() {
+    if (lease)
+        TryToMakeFolder();
     const Lease state = lease ? lease->Check() : Lease::Held;
     if (state == Lease::Held && !std::exchange(draftsRemoved, true))
         RemoveDrafts();
@@ -136,7 +146,10 @@ void FileStorage::Rename(const std::string& from, const std::string& to) {
 
 // Asked before each write, so that no write follows the request of another copy that is about to read.
 void FileStorage::FailUnlessHeld() {
-    if (CheckLease() != Lease::Held)
+    const Lease state = CheckLease();
+    if (state == Lease::Unusable)
+        throw std::runtime_error("no copy of the game can be sure to hold " + folder.string() + ": " + LeaseProblem());
+    if (state != Lease::Held)
         throw std::runtime_error("another copy of the game holds " + folder.string());
 }
 

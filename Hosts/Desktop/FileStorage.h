@@ -24,6 +24,7 @@ public:
         if (lease)
             lease->Take();
     }
+    std::string LeaseProblem() const override { return lease ? lease->Problem() : std::string(); }
 
     bool Exists(const std::string& name) const override;
     std::optional<std::string> Read(const std::string& name) const override;
@@ -32,11 +33,13 @@ public:
     std::string PathOf(const std::string& name) const override { return folder / name; }
 
 private:
+    void TryToMakeFolder();
     void FailUnlessHeld();
     void RemoveDrafts() const;
 
     std::filesystem::path folder;
     std::optional<FolderLease> lease;
+    bool folderMade = false;
     bool draftsRemoved = false;
 };
 

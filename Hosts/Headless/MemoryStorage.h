@@ -14,11 +14,14 @@ public:
     Lease CheckLease() override { return lease; }
 
     void TakeLease() override {
-        if (lease == Lease::HeldElsewhere) {
+        ++leaseRequests;
+        if (lease == Lease::HeldElsewhere)
             lease = Lease::Asked;
-            ++leaseRequests;
-        }
+        else if (lease == Lease::Free)
+            lease = Lease::Held;
     }
+
+    std::string LeaseProblem() const override { return leaseProblem; }
 
     bool Exists(const std::string& name) const override { return files.contains(name); }
 
@@ -49,6 +52,7 @@ public:
     std::string readFailure;
     std::string writeFailure;
     Lease lease = Lease::Held;
+    std::string leaseProblem;
     int leaseRequests = 0;
 
 private:

@@ -21,7 +21,11 @@ val CallStorage(const val& page, const std::string& method, const Arguments&... 
 
 Engine::Storage::Lease PageStorage::CheckLease() {
     const auto state = page.call<std::string>("leaseState");
-    return state == "held" ? Lease::Held : state == "asked" ? Lease::Asked : Lease::HeldElsewhere;
+    if (state == "held")
+        return Lease::Held;
+    if (state == "asked")
+        return Lease::Asked;
+    return state == "free" ? Lease::Free : Lease::HeldElsewhere;
 }
 
 std::optional<std::string> PageStorage::Read(const std::string& name) const {

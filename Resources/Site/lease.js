@@ -54,12 +54,17 @@ export class Lease {
         }
     }
 
+    // "free" once the tab that held the files has closed and no other has taken them: tabs cannot take them at once
+    // without two of them believing for a moment that they hold them, so the player is told and takes them here.
     get state() {
-        return this.held ? "held" : this.#asking ? "asked" : "elsewhere";
+        if (this.held) return "held";
+        if (this.#asking) return "asked";
+        return localStorage.getItem(HolderKey) ? "elsewhere" : "free";
     }
 
     take() {
-        if (this.state !== "elsewhere") return;
+        const state = this.state;
+        if (state !== "elsewhere" && state !== "free") return;
         if (!localStorage.getItem(HolderKey)) return this.#hold();
         this.#asking = true;
         // A new text for every request, since a storage event tells only of a change.

@@ -13,6 +13,7 @@
 #include "Scripts/Core/Services/AccountService.h"
 #include "Scripts/Core/Services/AdService.h"
 #include "Scripts/Core/Services/AuthBridge.h"
+#include "Scripts/Core/Services/ProfileHandover.h"
 #include "Scripts/Core/Services/UpdateService.h"
 #include "Scripts/Data/MetaGame.h"
 #include "Scripts/Data/ProfileService.h"
@@ -73,6 +74,7 @@ void GameBootstrap::CreateMatch() {
     aiPlayer = CreatePlayer("Player_AI", Team::Red, CardLibrary::BuildAllCards(*factory, nullptr), true);
     humanEnergy = humanPlayer->Owner().Get<EnergySystem>();
     gameManager = Scene::Create("GameManager").Add<GameManager>();
+    Scene::Create("ProfileHandover").Add<ProfileHandover>();
 }
 
 PlayerController& GameBootstrap::CreatePlayer(std::string name, Team team, Data::CardList cards, bool isAI) {

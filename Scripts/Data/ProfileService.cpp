@@ -50,8 +50,8 @@ void ProfileService::Save(const PlayerProfile& profile) {
     if (&profile != &shared)
         shared = profile;
     shared.bestElo = std::max(shared.bestElo, shared.rank);
-    if (!IsHeldHere()) {
-        Log::Warning("Profile not saved: the game is open in another window");
+    if (!Files().IsHeld()) {
+        Log::Warning("Profile not saved: another copy of the game holds it");
         return;
     }
     try {
@@ -80,18 +80,6 @@ PlayerProfile& ProfileService::Reload() {
     shared = PlayerProfile{};
     ReadFile();
     return shared;
-}
-
-bool ProfileService::IsHeldHere() {
-    return StorageLease() == Storage::Lease::Held;
-}
-
-Storage::Lease ProfileService::StorageLease() {
-    return Files().CheckLease();
-}
-
-void ProfileService::TakeStorage() {
-    Files().TakeLease();
 }
 
 std::string ProfileService::FilePath() {

@@ -16,7 +16,8 @@ namespace Tavrin::Data {
 //
 // Copies of the game that run at once on one device share the file, and only the copy that holds the device's storage
 // saves: in the others a save changes nothing stored and sends nothing to the cloud, so two copies never pay one
-// reward twice or save over each other's progress. A copy that takes the storage over reloads the profile.
+// reward twice or save over each other's progress. A copy that takes the storage over reloads the profile. Which copy
+// holds the storage is the storage's to say (`Engine::Storage::CheckLease`).
 class ProfileService {
 public:
     static constexpr const char* FileName = "profile.json";
@@ -30,12 +31,6 @@ public:
     // Reads the file again into the shared profile: what another copy of the game stored while it held the storage.
     // No file gives a fresh profile.
     static PlayerProfile& Reload();
-
-    // False while another copy of the game holds the storage, or is handing it over to this one.
-    static bool IsHeldHere();
-    static Engine::Storage::Lease StorageLease();
-    // Asks the copy that holds the storage to let go of it; `Reload` once `IsHeldHere`.
-    static void TakeStorage();
 
     static std::string FilePath();
     // There was a file when the game started, but the player got a fresh profile in its place.

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <csignal>
+#include <memory>
 
 namespace Tavrin::Tests {
 namespace {
@@ -91,6 +92,58 @@ TEST_F(FolderLeaseTest, ACopyThatEndsWhileItHoldsOrAsksLocksNobodyOut) {
     FileStorage next(folder, TakingTurns);
     EXPECT_EQ(next.CheckLease(), Lease::Held);
     EXPECT_FALSE(HasMarker());
+}
+
+// Neither copy could tell whether the other writes: both write nothing, and say why.
+TEST_F(FolderLeaseTest, ALockThatCannotBeOpenedLetsNoCopyWriteAndSaysWhy) {
+    fs::create_directories(folder / Hosts::FolderLease::LockName);
+    FileStorage first(folder, TakingTurns);
+    FileStorage second(folder, TakingTurns);
+    for (FileStorage* storage : {&first, &second}) {
+        EXPECT_EQ(storage->CheckLease(), Lease::Unusable);
+        EXPECT_THAT(storage->LeaseProblem(), HasSubstr("owner.lock"));
+        EXPECT_THAT([&] { storage->Write("profile.json", "text"); },
+                    ThrowsMessage<std::runtime_error>(HasSubstr("no copy of the game can be sure to hold")));
+    }
+    fs::remove(folder / Hosts::FolderLease::LockName);
+    first.TakeLease();
+    EXPECT_EQ(first.CheckLease(), Lease::Held) << "a lock that can be used again is used";
+    EXPECT_EQ(second.CheckLease(), Lease::HeldElsewhere);
+}
+
+// A marker that is not a file, or that no running copy stands behind, asks for nothing.
+TEST_F(FolderLeaseTest, AMarkerThatNobodyStandsBehindLeavesTheHolderHolding) {
+    FileStorage holder(folder, TakingTurns);
+    fs::create_directories(folder / Hosts::FolderLease::MarkerName);
+    EXPECT_EQ(holder.CheckLease(), Lease::Held);
+    holder.Write("profile.json", "text");
+
+    FileStorage asking(folder, TakingTurns);
+    asking.TakeLease();
+    EXPECT_EQ(asking.CheckLease(), Lease::HeldElsewhere);
+    EXPECT_THAT(asking.LeaseProblem(), HasSubstr("owner.wanted")) << "a copy that cannot ask says so";
+    fs::remove(folder / Hosts::FolderLease::MarkerName);
+
+    home.Write(fs::path("game") / Hosts::FolderLease::MarkerName, "");
+    EXPECT_EQ(holder.CheckLease(), Lease::Held) << "left by a copy that was killed while it waited";
+    EXPECT_FALSE(HasMarker());
+}
+
+// Once the copy that held the folder has ended, a copy that waits holds it without being told to.
+TEST_F(FolderLeaseTest, ACopyThatWaitsTakesTheFolderOnceTheHolderHasEnded) {
+    auto holder = std::make_unique<FileStorage>(folder, TakingTurns);
+    FileStorage waiting(folder, TakingTurns);
+    FileStorage third(folder, TakingTurns);
+    EXPECT_EQ(waiting.CheckLease(), Lease::HeldElsewhere);
+    holder.reset();
+    EXPECT_EQ(waiting.CheckLease(), Lease::Held);
+    EXPECT_EQ(third.CheckLease(), Lease::HeldElsewhere);
+
+    // A copy that let go for another one does not take the folder back while that one waits for it.
+    third.TakeLease();
+    EXPECT_EQ(waiting.CheckLease(), Lease::HeldElsewhere);
+    EXPECT_EQ(waiting.CheckLease(), Lease::HeldElsewhere);
+    EXPECT_EQ(third.CheckLease(), Lease::Held);
 }
 
 TEST_F(FolderLeaseTest, StorageThatIsAloneNeverTakesTurns) {

@@ -3,8 +3,10 @@
 #include "Engine/Foundation/Log.h"
 #include "Engine/Foundation/Strings.h"
 #include "Engine/Platform/Device.h"
+#include "Engine/Platform/Platform.h"
 #include "Engine/Platform/Preferences.h"
 #include "Engine/Platform/Screen.h"
+#include "Engine/Platform/Storage.h"
 #include "Engine/Scene/Time.h"
 #include "Engine/Scene/Waits.h"
 #include "Scripts/Core/Services/Backend.h"
@@ -268,13 +270,15 @@ void AccountService::Initialize() {
 
 void AccountService::Reload() {
     waitingUpload.reset();
+    if (const auto signedIn = std::exchange(pendingSignIn, std::nullopt))
+        FinishSignIn(*signedIn);
     SendUnsentCopy();
     CatchUp();
 }
 
 bool AccountService::CatchUp() {
     const auto url = Backend::ApiUrl("cloud.php");
-    if (url && !asking && !uploading && IsSignedIn() && ProfileService::IsHeldHere())
+    if (url && !asking && !uploading && IsSignedIn() && Platform::Get().storage.IsHeld())
         PersistentRunner::Run(RunnerName, AskWhetherInStep(*url));
     return asking;
 }
@@ -299,7 +303,7 @@ Routine AccountService::AskWhetherInStep(std::string url) {
     asking = false;
     const std::optional<CheckAnswer> answer = Json::Read<CheckAnswer>(response.body);
     if (!response.IsSuccess() || !answer || !answer->ok || answer->revision == base || uploading ||
-        account != DisplayName() || base != Preferences::GetString(BaseKey) || !ProfileService::IsHeldHere())
+        account != DisplayName() || base != Preferences::GetString(BaseKey) || !Platform::Get().storage.IsHeld())
         co_return;
     const Copy here{Session(), account, CloudText(ProfileService::Load())};
     if (!BuildOnOrGiveWay(here, base, answer->profile))
@@ -368,10 +372,25 @@ Routine AccountService::SendAuth(std::string url, std::string body, std::string 
         OnSignInFinished.Raise(false, *failure);
         co_return;
     }
+    const SignedIn signedIn{std::move(mode), answer.session, answer.name, answer.profile};
+    if (!Platform::Get().storage.IsHeld()) {
+        Log::Warning("Signed in while another copy of the game holds the profile: the sign-in waits for this copy");
+        pendingSignIn = signedIn;
+        co_return;
+    }
+    FinishSignIn(signedIn);
+}
+
+void AccountService::FinishSignIn(const SignedIn& signedIn) {
+    AuthResponse answer;
+    answer.ok = true;
+    answer.session = signedIn.session;
+    answer.name = signedIn.name;
+    answer.profile = signedIn.profile;
     // The cloud holds this copy now, whichever progress the device goes on with.
     const std::string cloudRevision = Data::CopyRevision::Of(answer.profile);
     const bool keepsUnsent = !answer.profile.empty() && HasUnsentCopy(answer.name) && IsMadeFrom(cloudRevision);
-    StoreAll({{ModeKey, mode},
+    StoreAll({{ModeKey, signedIn.mode},
               {SessionKey, answer.session},
               {NameKey, answer.name},
               {BaseKey, cloudRevision},
@@ -386,7 +405,7 @@ Routine AccountService::SendAuth(std::string url, std::string body, std::string 
 void AccountService::HandleProfileSaved(const Data::PlayerProfile& profile) {
     // A copy of the game that another copy has taken the profile from sends nothing: its profile is not the newest.
     const auto url = Backend::ApiUrl("profile.php");
-    if (!url || !IsSignedIn() || !ProfileService::IsHeldHere())
+    if (!url || !IsSignedIn() || !Platform::Get().storage.IsHeld())
         return;
     waitingUpload = Copy{Session(), DisplayName(), CloudText(profile)};
     if (uploading)
@@ -415,7 +434,7 @@ bool AccountService::IsMadeFrom(const std::string& revision) {
 // later try.
 Routine AccountService::UploadInTurn(std::string url) {
     uploading = true;
-    while (waitingUpload && ProfileService::IsHeldHere()) {
+    while (waitingUpload && Platform::Get().storage.IsHeld()) {
         const Copy copy = *std::exchange(waitingUpload, std::nullopt);
         const std::string base = Preferences::GetString(BaseKey);
         RememberSending(copy);

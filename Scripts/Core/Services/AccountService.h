@@ -55,7 +55,8 @@ public:
     // replace the cloud copy; signing in again brings that copy back. Otherwise sends a copy left unsent.
     static void Initialize();
     // For a copy of the game that takes the profile over from another, once the preferences and the profile are read
-    // again: what that copy's uploads came to is not known here, so it goes on as a new start does.
+    // again: what that copy's uploads came to is not known here, so it goes on as a new start does. A sign-in that the
+    // backend accepted meanwhile, which nothing could store, is carried out now.
     static void Reload();
 
     // Asks the backend whether another device has saved since this one's progress was made, and takes that copy if so.
@@ -93,10 +94,18 @@ private:
     };
     struct SaveAnswer;
     struct CheckAnswer;
+    // What the backend answered to a sign-in: the session, the account and its cloud copy.
+    struct SignedIn {
+        std::string mode;
+        std::string session;
+        std::string name;
+        std::string profile;
+    };
 
     static Engine::Routine AuthRequest(std::string idToken);
     static Engine::Routine EmailAuthRequest(std::string email, std::string password);
     static Engine::Routine SendAuth(std::string url, std::string body, std::string mode);
+    static void FinishSignIn(const SignedIn& signedIn);
     static void HandleProfileSaved(const Data::PlayerProfile& profile);
     static void SendUnsentCopy();
     static bool HasUnsentCopy(const std::string& accountName);
@@ -118,6 +127,8 @@ private:
     // One question at a time whether the cloud has moved on.
     static inline bool asking = false;
     static inline std::optional<std::string> progressNotKept;
+    // Accepted while another copy of the game held the storage, where nothing of it could be kept.
+    static inline std::optional<SignedIn> pendingSignIn;
 };
 
 } // namespace Tavrin::Core

@@ -1,6 +1,8 @@
 #include "Scripts/Core/Services/ResultReport.h"
 
 #include "Engine/Platform/Device.h"
+#include "Engine/Platform/Platform.h"
+#include "Engine/Platform/Storage.h"
 #include "Engine/Scene/Waits.h"
 #include "Scripts/Core/Match/MatchContext.h"
 #include "Scripts/Core/Services/AccountService.h"
@@ -88,6 +90,12 @@ std::string FormatElo(int delta, int oldElo, int newElo) {
     return line;
 }
 
+// A result goes only from the copy of the game that holds the profile, which the rating that it brings back is for.
+Routine UntilHeldHere() {
+    while (!Platform::Get().storage.IsHeld())
+        co_await NextFrame{};
+}
+
 } // namespace
 
 ResultReport::ResultReport(Host screen, PlayerProfile& sharedProfile, float matchScore, TextHandler textHandler)
@@ -112,9 +120,11 @@ void ResultReport::Send(Host host, PlayerProfile& profile, float score, TextHand
 }
 
 Routine ResultReport::ReportRoutine(ResultReport report, std::string url, std::string body) {
+    co_await UntilHeldHere();
     HttpResponse response = co_await Backend::Post(url, body);
     for (int attempts = 1; attempts < MostAttempts && response.status == TooManyRequests; ++attempts) {
         co_await RealSeconds{RetryWait(response)};
+        co_await UntilHeldHere();
         response = co_await Backend::Post(url, body);
     }
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "Engine/Platform/Storage.h"
 #include "Scripts/UI/Menus/MenuScreen.h"
 
 namespace Tavrin::UI {
 
-// Covers everything, advertisements too, while another copy of the game on this device holds the profile, since this
-// copy then saves nothing. It offers to play here instead: once the other copy has let go, the profile and the
-// preferences are read again and the game starts over from its menus with them.
+// Covers everything, advertisements too, while another copy of the game on this device holds the profile, or while
+// this copy cannot tell whether one does, since this copy then saves nothing. It shows the lease on the device's
+// storage as the app last checked it, and offers to play here instead: once the other copy has let go, the game goes
+// on with what that copy stored (`Core::ProfileHandover`).
 class ElsewhereNotice final : public MenuScreen {
 public:
     using MenuScreen::MenuScreen;
@@ -21,13 +23,19 @@ private:
     void OnFrame(float dt) override;
     void OnShown() override;
 
+    void OnHidden() override;
+
+    void ShowLease(Engine::Storage::Lease lease);
     void ShowWaiting(float waited);
     void OnPlayHerePressed();
-    static void TakeOver();
 
+    Engine::Handle<Engine::Text> title;
+    Engine::Handle<Engine::Text> body;
     Engine::Handle<Engine::Button> playHere;
     Engine::Handle<Engine::Text> status;
     float waitedForAnswer = 0;
+    bool covering = false;
+    bool cameraWasEnabled = true;
 };
 
 } // namespace Tavrin::UI

@@ -1,4 +1,5 @@
 #include "Engine/Foundation/Json.h"
+#include "Scripts/Core/Match/EnergySystem.h"
 #include "Scripts/Core/Presentation/CameraController.h"
 #include "Scripts/Core/Services/AccountService.h"
 #include "Scripts/Data/MetaGame.h"
@@ -63,7 +64,7 @@ TEST_F(OtherCopy, ThatTakesTheProfileStopsThisOneSavingAndUploadingAtOnce) {
     EXPECT_EQ(StoredFile("profile.json"), profile);
     EXPECT_EQ(StoredFile("preferences.json"), preferences);
     EXPECT_EQ(host.http.exchanges.size(), requests) << "nothing more is uploaded, not even the copy that waited";
-    EXPECT_THAT(host.recorder.lines, testing::Contains("Profile not saved: the game is open in another window"));
+    EXPECT_THAT(host.recorder.lines, testing::Contains("Profile not saved: another copy of the game holds it"));
 }
 
 TEST_F(OtherCopy, ThatStartsSecondSavesNothingAndSaysTheGameIsOpenElsewhere) {
@@ -167,6 +168,87 @@ TEST_F(OtherCopy, ThatLeftACopyUnsentHasItSentFromHereOntoItsBase) {
     EXPECT_THAT(upload.jsonBody.value_or(""), AllOf(HasSubstr(R"(\"coins\":910)"), HasSubstr(R"("base":"r7")")));
 }
 
+// The computer plays on no more than the player does, and a result would pay a profile that is not the newest.
+TEST_F(OtherCopy, ThatTakesTheProfileDuringAMatchHoldsTheMatchStillUntilThisCopyPlaysOnFromWhereItStood) {
+    EnterAsGuest();
+    Tap("PlayButton");
+    AwaitMatch();
+    host.RunFor(3);
+    TakesTheProfile();
+    const float left = Referee().GetGameStats().remainingTime;
+    const float computersEnergy = Player(Core::Team::Red).Owner().Get<Core::EnergySystem>()->CurrentEnergy();
+    host.RunFor(200, 0.1f);
+    EXPECT_TRUE(Referee().IsPlaying()) << "the match has ended under the notice";
+    EXPECT_EQ(Referee().GetGameStats().remainingTime, left);
+    EXPECT_EQ(Player(Core::Team::Red).Owner().Get<Core::EnergySystem>()->CurrentEnergy(), computersEnergy);
+
+    Data::PlayerProfile theirs = Profile();
+    theirs.losses = 4;
+    Stores(theirs);
+    Tap("PlayHereButton");
+    LetsGo();
+    host.RunFor(0.2f);
+    EXPECT_FALSE(IsShown("ElsewhereScreen"));
+    ASSERT_TRUE(Referee().IsPlaying()) << "the match goes on rather than the menus";
+    EXPECT_TRUE(Core::CameraController::InteractionEnabled);
+    host.RunFor(1);
+    EXPECT_LT(Referee().GetGameStats().remainingTime, left);
+    Resign();
+    EXPECT_EQ(StoredProfile().losses, 5) << "the match counts on top of what the other copy stored";
+}
+
+// Nothing of the sign-in can be stored while the other copy holds the profile; it is carried out once this one does.
+TEST_F(OtherCopy, ThatTakesTheProfileDuringASignInLeavesTheSignInToThisCopyForWhenItPlaysAgain) {
+    Launch();
+    host.device.documentUrl = "https://arena.test/";
+    TypeInto("EmailInput", "player@arena.test");
+    TypeInto("PasswordInput", "secret");
+    Tap("EmailButton");
+    TakesTheProfile();
+    host.http.exchanges.back().Answer(200, R"({"ok":true,"session":"token","name":"Ada"})");
+    host.RunFor(0.5f);
+    EXPECT_FALSE(host.storage.Exists("preferences.json"));
+    EXPECT_FALSE(Core::AccountService::IsSignedIn());
+
+    Tap("PlayHereButton");
+    LetsGo();
+    host.RunFor(0.2f);
+    EXPECT_TRUE(Core::AccountService::IsSignedIn());
+    EXPECT_EQ(Core::AccountService::DisplayName(), "Ada");
+    EXPECT_THAT(StoredFile("preferences.json"), HasSubstr("token"));
+    EXPECT_TRUE(IsShown("HomeScreen"));
+}
+
+// The browser cannot take the profile at once for a tab when the one that held it closes: the notice says so instead.
+// A lock that this copy cannot use leaves it unable to tell whether another copy writes.
+TEST_F(OtherCopy, ThatClosedOrALockThatCannotBeUsedIsSaidInPlainWords) {
+    EnterAsGuest();
+    host.storage.lease = Lease::Free;
+    host.Step();
+    EXPECT_EQ(TextOf("ElsewhereScreen/Title"), "GAME CLOSED ELSEWHERE");
+    EXPECT_THAT(TextOf("ElsewhereScreen/Body"), HasSubstr("NO LONGER OPEN"));
+    Tap("PlayHereButton");
+    host.RunFor(0.2f);
+    EXPECT_FALSE(IsShown("ElsewhereScreen"));
+
+    host.storage.lease = Lease::Unusable;
+    host.storage.leaseProblem = "game/owner.lock: Is a directory";
+    host.Step();
+    EXPECT_EQ(TextOf("ElsewhereScreen/Title"), "PROGRESS CANNOT BE SAVED");
+    EXPECT_EQ(TextOf("ElsewhereScreen/Status"), "game/owner.lock: Is a directory");
+    EXPECT_EQ(TextOf("PlayHereButton/Label"), "TRY AGAIN");
+    const int requests = host.storage.leaseRequests;
+    Tap("PlayHereButton");
+    EXPECT_EQ(host.storage.leaseRequests, requests + 1);
+
+    host.storage.lease = Lease::HeldElsewhere;
+    host.storage.leaseProblem = "game/owner.wanted: Permission denied";
+    host.Step();
+    EXPECT_EQ(TextOf("ElsewhereScreen/Title"), "GAME OPEN ELSEWHERE");
+    EXPECT_EQ(TextOf("ElsewhereScreen/Status"),
+              "THE OTHER WINDOW CANNOT BE ASKED TO LET GO: game/owner.wanted: Permission denied");
+}
+
 class SlowOtherCopy : public OtherCopy, public testing::WithParamInterface<float> {};
 
 // The same at 10 frames a second as at 60: the wait is counted in real time.
@@ -207,6 +289,13 @@ TEST_P(OtherCopyOnDisplay, TheNoticeKeepsEveryTextInPlace) {
     Inspect("waiting");
     host.RunFor(UI::ElsewhereNotice::AnswerWait + 0.1f);
     Inspect("no-answer");
+    host.storage.lease = Lease::Free;
+    host.Step();
+    Inspect("closed");
+    host.storage.lease = Lease::Unusable;
+    host.storage.leaseProblem = "/home/player/.local/share/tavrin-arena/owner.lock: Permission denied";
+    host.Step();
+    Inspect("unusable");
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, OtherCopyOnDisplay, testing::ValuesIn(Displays), Display::NameOf);
