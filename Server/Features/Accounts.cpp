@@ -41,7 +41,7 @@ std::optional<Answer> RefuseUnlessOnBase(Call& call, ConflictAnswers& conflicts)
     const std::string revision = StoredRevision(call.db, call.player);
     if (revision == base)
         return std::nullopt;
-    return conflicts.For(call.player, revision, call.now, [&] { return StoredCopy(call.db, call.player); });
+    return conflicts.For(call.player, revision, call.steadyNow, [&] { return StoredCopy(call.db, call.player); });
 }
 
 std::string UniqueName(Database& db, std::string_view wanted) {
@@ -64,8 +64,8 @@ PlayerId Create(Database& db, std::string_view nameSource) {
     return db.LastInsertedId();
 }
 
-Answer SignIn(Database& db, PlayerId player, Time now) {
-    const std::string token = Sessions::Open(db, player, now);
+Answer SignIn(Database& db, PlayerId player, Time now, Time reached) {
+    const std::string token = Sessions::Open(db, player, now, reached);
     Rows account = db.Query("SELECT name, profile FROM players LEFT JOIN profiles ON player = id WHERE id = ?", player);
     account.Next();
     return Answer::Ok(

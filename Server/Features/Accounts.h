@@ -17,7 +17,7 @@ inline constexpr std::string_view TooManyNew = "too many new accounts from your 
 PlayerId Create(Database& db, std::string_view nameSource);
 
 // Opens a session for a player whose credentials have been checked.
-Answer SignIn(Database& db, PlayerId player, Time now);
+Answer SignIn(Database& db, PlayerId player, Time now, Time reached);
 
 // The answers to saves made from a copy that is no longer the stored one, each of which carries the stored copy. Made
 // once for each stored copy and shared by every save that gets it, however many are sent or left unread; those asked

@@ -81,13 +81,20 @@ void SignInOn(WorkerPool& workers, Method& method, JsonRecord body, std::string 
         respond(Answer::Busy());
 }
 
+// The wall clock's reading at the start, carried on by the steady clock.
+Clock SteadyFrom(const Api::Settings& settings) {
+    const Time wallAtStart = settings.clock();
+    const Time steadyAtStart = settings.steady();
+    return [wallAtStart, steadyAtStart, steady = settings.steady] { return wallAtStart + (steady() - steadyAtStart); };
+}
+
 } // namespace
 
 Api::Api(const Settings& settings)
-    : clock(settings.clock), matchmaker(settings.matchmakingSeed), routes(MakeRoutes()), conflicts(ConflictAnswerBytes),
-      store(settings.database), newAccounts(NewAccountsAtOnce, NewAccountEvery),
-      emailSignIn(store, clock, settings.passwordCost, newAccounts),
-      googleSignIn(store, clock, settings.googleClientId, settings.googleKeysUrl, newAccounts),
+    : clock(settings.clock), steady(SteadyFrom(settings)), matchmaker(settings.matchmakingSeed), routes(MakeRoutes()),
+      conflicts(ConflictAnswerBytes), store(settings.database), newAccounts(NewAccountsAtOnce, NewAccountEvery),
+      emailSignIn(store, clock, steady, settings.passwordCost, newAccounts),
+      googleSignIn(store, clock, steady, settings.googleClientId, settings.googleKeysUrl, newAccounts),
       passwordWorkers({.threads = PasswordThreads,
                        .backlog = SignInBacklog,
                        .perSender = SignInsPerNetwork,
@@ -187,7 +194,8 @@ void Api::Dispatch(std::string_view endpoint, JsonRecord body, std::string_view 
 
 std::optional<Answer> Api::Identify(const Route& route, Call& call) {
     call.now = clock();
-    call.player = Sessions::Identify(call.db, store, call.body.Text("session"), call.now);
+    call.steadyNow = steady();
+    call.player = Sessions::Identify(call.db, store, call.body.Text("session"), call.now, call.Reached());
     if (call.player == Guest && route.access != Access::GuestRead)
         return Answer::Refusal(Status::Unauthorized, "please sign in again");
     return std::nullopt;
@@ -230,7 +238,7 @@ void Api::QueueWrite(const Route& route, JsonRecord body, const Respond& respond
     const auto outcome = std::make_shared<Outcome>();
 
     auto write = [this, change = std::move(change), body = std::move(body), player, outcome](Database& db) {
-        Call call{.db = db, .body = body, .player = player, .now = clock()};
+        Call call{.db = db, .body = body, .player = player, .now = clock(), .steadyNow = steady()};
         outcome->answer = change(call);
         outcome->onCommitted = std::move(call.onCommitted);
         outcome->onUndone = std::move(call.onUndone);

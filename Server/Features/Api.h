@@ -18,6 +18,9 @@ public:
         std::string googleClientId;
         std::string googleKeysUrl;
         Clock clock = SystemTime;
+        // Read with `clock` once at the start, and from then on in its place for whatever must not move with a step
+        // of the wall clock.
+        Clock steady = SteadyTime;
         Crypto::PasswordCost passwordCost;
         std::uint32_t matchmakingSeed = 0;
     };
@@ -56,6 +59,7 @@ private:
     void QueueWrite(const Route& route, JsonRecord body, const Respond& respond);
 
     Clock clock;
+    Clock steady;
     Matchmaker matchmaker;
     std::vector<Route> routes;
 

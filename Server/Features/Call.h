@@ -21,7 +21,14 @@ struct Call {
     Database& db;
     const JsonRecord& body;
     PlayerId player = Guest;
+    // The wall clock: what rows are stamped with, and what tells the day and the week.
     Time now;
+    // The wall clock's reading at the server's start plus what the steady clock has counted since, which no step of
+    // the wall clock moves. Limits held in memory run on it.
+    Time steadyNow;
+
+    // By which stored things lapse.
+    Time Reached() const { return Server::Reached(now, steadyNow); }
 
     // Set by a feature that mirrors a write in memory. Runs once the write is on disk, before the answer leaves.
     std::function<void()> onCommitted;

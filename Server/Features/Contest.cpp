@@ -17,28 +17,28 @@ constexpr auto Tiers = std::to_array<Tier>({
 });
 
 // Claims belong to the player and not to the guild, so changing guild earns nothing twice.
-bool IsClaimed(Call& call, std::int64_t tier) {
-    return call.db.Exists("SELECT 1 FROM claims WHERE player = ? AND tier = ? AND week >= ?", call.player, tier,
-                          Week(call.now).Number());
+bool IsClaimed(Call& call, std::int64_t tier, int week) {
+    return call.db.Exists("SELECT 1 FROM claims WHERE player = ? AND tier = ? AND week >= ?", call.player, tier, week);
 }
 
 } // namespace
 
 std::optional<Progress> ReadProgress(Call& call) {
-    Rows row = call.db.Query("SELECT iif(g.week = ?2, g.matches, 0), c.matches "
-                             "FROM players p JOIN guilds g ON g.id = p.guild "
-                             "LEFT JOIN contributions c ON c.guild = g.id AND c.player = p.id AND c.week = ?2 "
-                             "WHERE p.id = ?1",
-                             call.player, Week(call.now).Number());
+    Rows row =
+        call.db.Query("SELECT iif(g.week >= ?2, g.matches, 0), c.matches, max(g.week, ?2) "
+                      "FROM players p JOIN guilds g ON g.id = p.guild "
+                      "LEFT JOIN contributions c ON c.guild = g.id AND c.player = p.id AND c.week = max(g.week, ?2) "
+                      "WHERE p.id = ?1",
+                      call.player, Week(call.now).Number());
     if (!row.Next())
         return std::nullopt;
-    return Progress{.total = row.Int(0), .mine = row.Int(1)};
+    return Progress{.total = row.Int(0), .mine = row.Int(1), .week = row.Int(2)};
 }
 
 Json ListTiers(Call& call, Progress progress) {
     std::vector<Json> tiers;
     for (const Tier& tier : Tiers) {
-        const bool claimed = IsClaimed(call, std::ssize(tiers));
+        const bool claimed = IsClaimed(call, std::ssize(tiers), progress.week);
         const bool claimable = !claimed && progress.total >= tier.need && progress.mine >= MinContribution;
         tiers.push_back(
             Json::Object({{"need", tier.need}, {"coins", tier.coins}, {"claimed", claimed}, {"claimable", claimable}}));
@@ -51,7 +51,8 @@ void CountMatch(Call& call) {
     if (!guild)
         return;
 
-    const int week = Week(call.now).Number();
+    const int week = static_cast<int>(
+        call.db.Number("SELECT max(week, ?2) FROM guilds WHERE id = ?1", *guild, Week(call.now).Number()).value());
     call.db.Execute("UPDATE guilds SET matches = iif(week = ?2, matches, 0) + 1, week = ?2 WHERE id = ?1", *guild,
                     week);
     call.db.Execute("INSERT INTO contributions (guild, player, week, matches) VALUES (?1, ?2, ?3, 1) "
@@ -68,7 +69,7 @@ Answer Claim(Call& call) {
     const std::optional<Progress> progress = ReadProgress(call);
     if (!progress)
         return Answer::Refusal(Status::Conflict, "you are not in a guild");
-    if (IsClaimed(call, index))
+    if (IsClaimed(call, index, progress->week))
         return Answer::Refusal(Status::Conflict, "you already claimed that reward this week");
     if (progress->total < tier.need)
         return Answer::Refusal(Status::Conflict, "your guild has not reached that reward yet");
@@ -76,7 +77,7 @@ Answer Claim(Call& call) {
         return Answer::Refusal(Status::Conflict, "play 3 ranked matches for this guild first");
 
     call.db.Execute("INSERT OR REPLACE INTO claims (player, tier, week) VALUES (?, ?, ?)", call.player, index,
-                    Week(call.now).Number());
+                    progress->week);
     return BasicAnswer(tier.coins);
 }
 

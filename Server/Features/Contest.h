@@ -3,7 +3,8 @@
 #include "Server/Features/Call.h"
 
 // The guilds' weekly contest. A match counts for the guild that its player was in at the time, and stays there. Counts
-// are stored with their week and read as zero in any other, so nothing has to run when a week turns.
+// are stored with their week and read as zero in any other, so nothing has to run when a week turns. A week stored
+// while the wall clock was ahead counts as this one, and an older week never replaces it.
 namespace Tavrin::Server::Contest {
 
 // The matches of their own that a member needs before claiming.
@@ -13,6 +14,8 @@ inline constexpr int MinContribution = 3;
 struct Progress {
     int total = 0;
     int mine = 0;
+    // The contest's week, which its claims belong to.
+    int week = 0;
 };
 
 // Nothing for a player without a guild.

@@ -35,8 +35,8 @@ Answer TooManyWrong(std::chrono::milliseconds wait) {
 
 } // namespace
 
-EmailSignIn::EmailSignIn(Store& store, Clock clock, Crypto::PasswordCost cost, Allowance& newAccounts)
-    : store(store), clock(std::move(clock)), cost(cost), newAccounts(newAccounts) {}
+EmailSignIn::EmailSignIn(Store& store, Clock clock, Clock steady, Crypto::PasswordCost cost, Allowance& newAccounts)
+    : store(store), clock(std::move(clock)), steady(std::move(steady)), cost(cost), newAccounts(newAccounts) {}
 
 std::string EmailSignIn::AccountOf(const JsonRecord& body) {
     return Text::Fold(Text::Trim(body.Text("email")));
@@ -51,7 +51,7 @@ EmailSignIn::Screening EmailSignIn::Screen(const JsonRecord& body, const std::st
     const std::optional<Login> login = store.Read([&](Database& db) { return FindLogin(db, AccountOf(body)); });
     if (!login)
         return {};
-    if (const auto wait = guesses.Peek(login->player, sender, clock()))
+    if (const auto wait = guesses.Peek(login->player, sender, steady()))
         return {.refusal = TooManyWrong(*wait)};
     return {.knownSender = known.Knows(login->player, sender)};
 }
@@ -94,7 +94,7 @@ Answer EmailSignIn::SignIn(const JsonRecord& body, const std::string& sender) {
 
     const std::string emailKey = Text::Fold(email);
     if (!store.Read([&](Database& db) { return FindLogin(db, emailKey); })) {
-        if (const auto wait = newAccounts.Take(sender, clock()))
+        if (const auto wait = newAccounts.Take(sender, steady()))
             return Answer::TryLater(*wait, Accounts::TooManyNew);
         if (std::optional<Answer> registered = TryRegister(email, password, sender))
             return *std::move(registered);
@@ -113,7 +113,7 @@ std::optional<Answer> EmailSignIn::TryRegister(const std::string& email, const s
         const PlayerId player = Accounts::Create(db, email);
         db.Execute("INSERT INTO email_logins (player, email_key, password_hash) VALUES (?, ?, ?)", player, emailKey,
                    passwordHash);
-        answer = Accounts::SignIn(db, player, clock());
+        answer = Accounts::SignIn(db, player, clock(), Reached(clock(), steady()));
         known.Remember(player, sender);
     });
     return answer;
@@ -121,17 +121,18 @@ std::optional<Answer> EmailSignIn::TryRegister(const std::string& email, const s
 
 Answer EmailSignIn::CheckPassword(const std::string& emailKey, const std::string& password, const std::string& sender) {
     const Login login = store.Read([&](Database& db) { return FindLogin(db, emailKey).value(); });
-    auto admitted = guesses.Admit(login.player, sender, clock());
+    auto admitted = guesses.Admit(login.player, sender, steady());
     if (const auto* wait = std::get_if<std::chrono::milliseconds>(&admitted))
         return TooManyWrong(*wait);
 
     const bool correct = Crypto::VerifyPassword(login.passwordHash, password);
-    std::get<PasswordGuesses::Ticket>(admitted).Settle(correct, clock());
+    std::get<PasswordGuesses::Ticket>(admitted).Settle(correct, steady());
     if (!correct)
         return Answer::Refusal(Status::Unauthorized, "wrong password for this email address");
     known.Remember(login.player, sender);
     Answer answer;
-    store.WriteAndWait([&](Database& db) { answer = Accounts::SignIn(db, login.player, clock()); });
+    store.WriteAndWait(
+        [&](Database& db) { answer = Accounts::SignIn(db, login.player, clock(), Reached(clock(), steady())); });
     return answer;
 }
 

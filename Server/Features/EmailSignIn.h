@@ -13,7 +13,8 @@ namespace Tavrin::Server {
 // allowance of new accounts goes. Wrong passwords hold up the sender that sends them (see PasswordGuesses).
 class EmailSignIn {
 public:
-    EmailSignIn(Store& store, Clock clock, Crypto::PasswordCost cost, Allowance& newAccounts);
+    // Wrong guesses and new accounts are counted on `steady` (Api::Settings).
+    EmailSignIn(Store& store, Clock clock, Clock steady, Crypto::PasswordCost cost, Allowance& newAccounts);
 
     // Blocks for the password hash and for the disk, so it belongs on a worker. Several may run at once. `sender`
     // names the network that the request came from.
@@ -61,6 +62,7 @@ private:
 
     Store& store;
     Clock clock;
+    Clock steady;
     Crypto::PasswordCost cost;
     Allowance& newAccounts;
     PasswordGuesses guesses;

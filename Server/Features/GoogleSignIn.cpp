@@ -55,9 +55,10 @@ Answer Rejected() {
 
 } // namespace
 
-GoogleSignIn::GoogleSignIn(Store& store, Clock clock, std::string clientId, std::string keysUrl, Allowance& newAccounts)
-    : store(store), newAccounts(newAccounts), clock(std::move(clock)), clientId(std::move(clientId)),
-      keys(std::move(keysUrl)) {}
+GoogleSignIn::GoogleSignIn(Store& store, Clock clock, Clock steady, std::string clientId, std::string keysUrl,
+                           Allowance& newAccounts)
+    : store(store), newAccounts(newAccounts), clock(std::move(clock)), steady(std::move(steady)),
+      clientId(std::move(clientId)), keys(std::move(keysUrl)) {}
 
 Answer GoogleSignIn::SignIn(const JsonRecord& body, const std::string& sender) {
     if (clientId.empty())
@@ -67,7 +68,7 @@ Answer GoogleSignIn::SignIn(const JsonRecord& body, const std::string& sender) {
     if (!token || token->header.Text("alg") != "RS256" || !IsMeantForUs(token->claims))
         return Rejected();
 
-    const std::optional<RsaKey> key = keys.Find(token->header.Text("kid"), clock());
+    const std::optional<RsaKey> key = keys.Find(token->header.Text("kid"), steady());
     if (!key && keys.Unreachable())
         return Answer::Refusal(Status::Unavailable, "Google cannot be reached, try again later");
     if (!key || !key->Verifies(token->signedText, token->signature))
@@ -91,7 +92,7 @@ Answer GoogleSignIn::Admit(const JsonRecord& claims, const std::string& sender) 
         return db.Exists("SELECT 1 FROM google_logins WHERE subject = ?", subject);
     };
     if (!store.Read(known)) {
-        if (const auto wait = newAccounts.Take(sender, clock()))
+        if (const auto wait = newAccounts.Take(sender, steady()))
             return Answer::TryLater(*wait, Accounts::TooManyNew);
     }
     Answer answer;
@@ -101,7 +102,7 @@ Answer GoogleSignIn::Admit(const JsonRecord& claims, const std::string& sender) 
             player = Accounts::Create(db, NameSource(claims));
             db.Execute("INSERT INTO google_logins (subject, player) VALUES (?, ?)", subject, *player);
         }
-        answer = Accounts::SignIn(db, *player, clock());
+        answer = Accounts::SignIn(db, *player, clock(), Reached(clock(), steady()));
     });
     return answer;
 }

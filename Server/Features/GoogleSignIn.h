@@ -12,7 +12,8 @@ namespace Tavrin::Server {
 // token's subject and never by its address: anybody can register an address here without owning it.
 class GoogleSignIn {
 public:
-    GoogleSignIn(Store& store, Clock clock, std::string clientId, std::string keysUrl, Allowance& newAccounts);
+    GoogleSignIn(Store& store, Clock clock, Clock steady, std::string clientId, std::string keysUrl,
+                 Allowance& newAccounts);
 
     // Blocks for the provider's keys and for the disk, so it belongs on a worker. One at a time. `sender` names the
     // network that the request came from.
@@ -25,6 +26,7 @@ private:
     Store& store;
     Allowance& newAccounts;
     Clock clock;
+    Clock steady;
     std::string clientId;
     GoogleKeys keys;
 };

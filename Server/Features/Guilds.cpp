@@ -53,8 +53,9 @@ void Enrol(Call& call, GuildId guild) {
 
 Json ListMembers(Call& call, GuildId guild) {
     Rows row = call.db.Query("SELECT p.name, p.elo, ifnull(c.matches, 0) AS contrib FROM players p "
-                             "LEFT JOIN contributions c ON c.guild = p.guild AND c.player = p.id AND c.week = ? "
-                             "WHERE p.guild = ? ORDER BY contrib DESC, p.elo DESC, p.id",
+                             "LEFT JOIN contributions c ON c.guild = p.guild AND c.player = p.id "
+                             "AND c.week = (SELECT max(week, ?1) FROM guilds WHERE id = ?2) "
+                             "WHERE p.guild = ?2 ORDER BY contrib DESC, p.elo DESC, p.id",
                              Week(call.now).Number(), guild);
     std::vector<Json> members;
     while (row.Next())
@@ -69,9 +70,10 @@ Answer AlreadyInGuild() {
 } // namespace
 
 Answer Browse(Call& call) {
-    // Sorting by week first puts the guilds that are idle this week last, whatever they played before.
-    Rows row = call.db.Query("SELECT public_id, name, tag, members, iif(week = ?, matches, 0) FROM guilds "
-                             "ORDER BY is_full, week DESC, matches DESC LIMIT ?",
+    // Sorting by week first puts the guilds that are idle this week last, whatever they played before. A week stored
+    // while the wall clock was ahead counts as this one.
+    Rows row = call.db.Query("SELECT public_id, name, tag, members, iif(week >= ?1, matches, 0) FROM guilds "
+                             "ORDER BY is_full, min(week, ?1) DESC, matches DESC LIMIT ?2",
                              Week(call.now).Number(), BrowseCount);
     std::vector<Json> guilds;
     while (row.Next())

@@ -64,7 +64,7 @@ Answer Settled(Result result) {
 } // namespace
 
 std::string Open(Call& call, int opponentElo) {
-    call.db.Execute("DELETE FROM matches WHERE issued < ?", call.now - Retention);
+    call.db.Execute("DELETE FROM matches WHERE issued < ?", call.Reached() - Retention);
     std::string token = Crypto::NewToken();
     call.db.Execute("INSERT INTO matches (token_hash, player, opponent_elo, issued) VALUES (?, ?, ?, ?)",
                     Crypto::Hash(token), call.player, opponentElo, call.now);
@@ -81,11 +81,12 @@ Answer Report(Call& call, std::function<void(Ladder::Rung, int games)> onResult)
         return Answer::Refusal(Status::Forbidden, "that match is not one of yours");
     if (match->result)
         return Settled(*match->result);
-    if (call.now - match->issued > TokenLifetime)
+    if (call.Reached() - match->issued > TokenLifetime)
         return Answer::Refusal(Status::Gone, "that match is too old to count");
 
     const Record record = ReadRecord(call);
-    if (const Time earliest = record.lastRanked + ResultSpacing; call.now < earliest)
+    // A result stamped while the wall clock was ahead counts as now, so that no wait is longer than the spacing.
+    if (const Time earliest = std::min(record.lastRanked, call.now) + ResultSpacing; call.now < earliest)
         return Answer::TryLater(earliest - call.now, "results are coming in too fast");
 
     const auto score = static_cast<float>(*reported);

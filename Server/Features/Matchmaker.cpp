@@ -58,14 +58,14 @@ void Matchmaker::OnResult(Ladder::Rung rung) {
 }
 
 Plan Matchmaker::PlanQueue(Call& call) {
-    if (std::optional<Answer> offered = open.Find(call.player, call.now))
+    if (std::optional<Answer> offered = open.Find(call.player, call.steadyNow))
         return *std::move(offered);
     const auto myElo = static_cast<int>(call.db.Number("SELECT elo FROM players WHERE id = ?", call.player).value());
     const std::optional<Opponent> player = DrawPlayer(call, myElo);
     const Opponent opponent = player ? *player : MakeBot(myElo);
     return [this, myElo, opponent](Call& queue) {
         // Another queue of the same player may have opened a match since this one looked.
-        if (std::optional<Answer> offered = open.Find(queue.player, queue.now))
+        if (std::optional<Answer> offered = open.Find(queue.player, queue.steadyNow))
             return *std::move(offered);
         RecordDeck(queue, myElo);
         Answer answer = Answer::Ok({{"ok", true},
@@ -76,8 +76,8 @@ Plan Matchmaker::PlanQueue(Call& call) {
                                     {"deck", opponent.deck},
                                     {"levels", opponent.level},
                                     {"matchToken", Matches::Open(queue, opponent.elo)}});
-        open.Put(queue.player, answer, queue.now);
-        queue.onUndone = [this, player = queue.player, issued = queue.now] { open.Close(player, issued); };
+        open.Put(queue.player, answer, queue.steadyNow);
+        queue.onUndone = [this, player = queue.player, issued = queue.steadyNow] { open.Close(player, issued); };
         return answer;
     };
 }

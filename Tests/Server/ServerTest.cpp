@@ -140,7 +140,7 @@ ServerTest::Session RulesTest::NewPlayer(const std::string& name) {
         return made->second;
     Database db(settings.database);
     Transaction transaction(db, Transaction::Mode::Write);
-    Session session = Sessions::Open(db, Accounts::Create(db, name), Now());
+    Session session = Sessions::Open(db, Accounts::Create(db, name), Now(), Now());
     transaction.Commit();
     return madePlayers[name] = session;
 }
@@ -222,9 +222,9 @@ std::vector<ServerTest::Session> ProgramTest::AddPlayers(int count) {
     Transaction transaction(db, Transaction::Mode::Write);
     std::vector<Session> sessions;
     sessions.reserve(count);
+    const Time now = std::chrono::time_point_cast<Time::duration>(server.Now());
     for (int i = 0; i < count; ++i)
-        sessions.push_back(Sessions::Open(db, Accounts::Create(db, "extra" + std::to_string(i)),
-                                          std::chrono::time_point_cast<Time::duration>(server.Now())));
+        sessions.push_back(Sessions::Open(db, Accounts::Create(db, "extra" + std::to_string(i)), now, now));
     transaction.Commit();
     return sessions;
 }

@@ -103,6 +103,7 @@ protected:
     std::atomic<Time> now = Time(std::chrono::sys_days(std::chrono::year(2026) / 12 / 30));
     Api::Settings settings{.database = folder.Path() / "tavrin.db",
                            .clock = [this] { return now.load(); },
+                           .steady = [this] { return now.load(); },
                            .passwordCost = {.passes = 1, .bytes = 8192},
                            .matchmakingSeed = 1};
     std::optional<Api> api;

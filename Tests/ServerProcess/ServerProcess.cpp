@@ -58,16 +58,6 @@ std::vector<std::string> Environment(const std::optional<std::filesystem::path>&
     return environment;
 }
 
-// libfaketime's start-at setting, in the local time that the server shares with this process.
-std::string StartAt(std::chrono::system_clock::time_point moment) {
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    std::array<char, sizeof "@YYYY-MM-DD hh:mm:ss"> text{};
-    std::strftime(text.data(), text.size(), "@%Y-%m-%d %H:%M:%S", &local);
-    return text.data();
-}
-
 pid_t Spawn(std::vector<std::string> arguments, std::vector<std::string> environment,
             const std::filesystem::path& logFile) {
     const std::vector<char*> argv = NullTerminated(arguments);
@@ -90,6 +80,16 @@ pid_t Spawn(std::vector<std::string> arguments, std::vector<std::string> environ
 
 } // namespace
 
+// libfaketime's start-at setting, in the local time that the server shares with this process.
+std::string ServerProcess::ClockAt(WallTime moment) {
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    std::array<char, sizeof "@YYYY-MM-DD hh:mm:ss"> text{};
+    std::strftime(text.data(), text.size(), "@%Y-%m-%d %H:%M:%S", &local);
+    return text.data();
+}
+
 ServerProcess::ServerProcess(Flags givenFlags, std::string givenHost, std::optional<WallTime> givenStart)
     : flags(std::move(givenFlags)), host(std::move(givenHost)), runFrom(givenStart),
       firstStart(std::chrono::steady_clock::now()) {
@@ -105,7 +105,7 @@ ServerProcess::~ServerProcess() {
 void ServerProcess::Start(int wantedPort) {
     Kill();
     if (runFrom)
-        SetClock(StartAt(Now()));
+        SetClock(ClockAt(Now()));
     std::vector<std::string> arguments{TAVRIN_SERVER_PROGRAM, "--listen", host + ":" + std::to_string(wantedPort)};
     for (const auto& [name, value] : flags)
         arguments.insert(arguments.end(), {name, value});

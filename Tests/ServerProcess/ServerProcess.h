@@ -61,6 +61,9 @@ public:
     // starts. Called again, it moves the running server's clock. The steady clock, and so every time-out, stays real.
     void SetClock(const std::string& clock);
 
+    // The setting for SetClock that puts the server's wall clock at `moment`.
+    static std::string ClockAt(WallTime moment);
+
     // The server's wall clock where it was given one to run from, else the machine's.
     WallTime Now() const;
 

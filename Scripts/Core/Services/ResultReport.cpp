@@ -26,6 +26,8 @@ constexpr int MostAttempts = 3;
 constexpr int TooManyRequests = 429;
 constexpr int FirstServerError = 500;
 constexpr float DefaultRetryWait = 13.0f;
+// Beyond this, the player would be left without a line on the game-over panel; the device counts the result instead.
+constexpr float LongestRetryWait = 60.0f;
 
 struct ReportPayload {
     std::string session;
@@ -122,13 +124,18 @@ void ResultReport::Send(Host host, PlayerProfile& profile, float score, TextHand
 Routine ResultReport::ReportRoutine(ResultReport report, std::string url, std::string body) {
     co_await UntilHeldHere();
     HttpResponse response = co_await Backend::Post(url, body);
-    for (int attempts = 1; attempts < MostAttempts && response.status == TooManyRequests; ++attempts) {
+    for (int attempts = 1;
+         attempts < MostAttempts && response.status == TooManyRequests && RetryWait(response) <= LongestRetryWait;
+         ++attempts) {
         co_await RealSeconds{RetryWait(response)};
         co_await UntilHeldHere();
         response = co_await Backend::Post(url, body);
     }
 
-    const bool wasRefused = response.IsProtocolError() && response.status < FirstServerError;
+    // A result that the backend would not take in time has not been counted there, so it is kept on the device as
+    // one reported offline would be, never shown as no change.
+    const bool wasRefused =
+        response.IsProtocolError() && response.status < FirstServerError && response.status != TooManyRequests;
     if (response.IsSuccess())
         report.TakeServersRating(response.body);
     else if (!wasRefused && report.IsSameAccount())

@@ -195,7 +195,7 @@ TEST_F(RankedTest, TheBackendsAnswerDecidesWhoRatesTheMatch) {
     }
 }
 
-TEST_F(RankedTest, AReportThatCameTooSoonIsSentUnchangedTwiceMore) {
+TEST_F(RankedTest, AReportThatCameTooSoonIsSentUnchangedTwiceMoreAndThenCountedOnTheDevice) {
     host.device.buildId = "b7";
     std::tie(MatchContext::MapIndex, MatchContext::GridWidth, MatchContext::GridHeight) = std::tuple(3, 25, 40);
     ReportWinOnline();
@@ -213,14 +213,20 @@ TEST_F(RankedTest, AReportThatCameTooSoonIsSentUnchangedTwiceMore) {
         backend.LastBody(),
         R"({"session":"token","matchToken":"match","score":1.0,"mapIndex":3,"gridW":25,"gridH":40,"build":"b7"})");
     backend.Answer(429);
-    EXPECT_THAT(texts, ElementsAre(Unchanged));
+    EXPECT_THAT(texts, ElementsAre(EvenWin));
+    EXPECT_EQ(Profile().rank, 1016);
 }
 
-TEST_F(RankedTest, AnEndlessRetryTimeDoesNotWrapRoundToNow) {
-    ReportWinOnline();
-    backend.Answer(429, R"({"retryAfter":2147483647})");
-    host.RunFor(20);
-    EXPECT_EQ(backend.RequestCount(), 1U);
+TEST_F(RankedTest, AResultThatWouldWaitLongIsCountedOnTheDeviceAtOnce) {
+    for (const std::string wait : {"61", "172809", "2147483647"}) {
+        ReportWinOnline();
+        const std::size_t sent = backend.RequestCount();
+        backend.Answer(429, R"({"retryAfter":)" + wait + "}");
+        EXPECT_THAT(texts, ElementsAre(EvenWin)) << wait;
+        EXPECT_EQ(Profile().rank, 1016) << wait;
+        host.RunFor(20);
+        EXPECT_EQ(backend.RequestCount(), sent) << wait;
+    }
 }
 
 TEST_F(RankedTest, AReportOutlivesItsScreenAndTheNextMatchsContext) {
