@@ -10,8 +10,8 @@
 namespace Tavrin::Engine {
 
 App::App(const HostServices& services, const Window& window, std::uint64_t seed, Scene::Builder buildScene)
-    : platform(services), log(services.log), random(seed), screen(window), preferences(services.storage),
-      resources(services.resourceFiles) {
+    : platform(services), log(services.log), random(seed), screen(window), pendingSaves(services.storage),
+      preferences(services.storage), resources(services.resourceFiles) {
     scene.Load(std::move(buildScene));
 }
 
@@ -31,6 +31,7 @@ void App::Run(float gameSeconds, float realSeconds, int slices) {
     time.BeginFrame(gameSeconds, realSeconds, slices);
     input.BeginFrame();
     platform.http.Poll();
+    pendingSaves.Frame(realSeconds);
     ui.Dispatch(realSeconds);
     for (int slice = 0; slice < slices; ++slice) {
         if (slice > 0) {

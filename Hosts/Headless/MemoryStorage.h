@@ -31,7 +31,8 @@ public:
 
     void Write(const std::string& name, std::string_view text) override {
         FailIfNotHeld();
-        FailIf(writeFailure);
+        if (!writeFailure.empty())
+            throw Refusal(writeFault, writeFailure);
         files[name] = text;
     }
 
@@ -48,6 +49,8 @@ public:
     // While one of these holds a reason, operations of its kind fail with it.
     std::string readFailure;
     std::string writeFailure;
+    // What a failing write says the cause is.
+    Fault writeFault = Fault::Other;
     Lease lease = Lease::Held;
     int leaseRequests = 0;
 
