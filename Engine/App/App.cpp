@@ -11,8 +11,8 @@
 namespace Tavrin::Engine {
 
 App::App(const HostServices& services, const Window& window, std::uint64_t seed, Scene::Builder buildScene)
-    : platform(services), log(services.log), random(seed), screen(window), preferences(services.storage),
-      resources(services.resourceFiles) {
+    : platform(services), log(services.log), random(seed), screen(window), pendingSaves(services.storage),
+      preferences(services.storage), resources(services.resourceFiles) {
     scene.Load(std::move(buildScene));
 }
 
@@ -33,6 +33,7 @@ void App::Run(float gameSeconds, float realSeconds, int slices) {
     input.BeginFrame();
     platform.storage.Watch();
     platform.http.Poll();
+    pendingSaves.Frame(realSeconds);
     ui.Dispatch(realSeconds);
     for (int slice = 0; slice < slices; ++slice) {
         if (slice > 0) {

@@ -7,6 +7,7 @@
 #include "Engine/Graphics/SpriteLayers.h"
 #include "Engine/Physics/Physics.h"
 #include "Engine/Platform/Input.h"
+#include "Engine/Platform/PendingSaves.h"
 #include "Engine/Platform/Platform.h"
 #include "Engine/Platform/Preferences.h"
 #include "Engine/Platform/Screen.h"
@@ -55,6 +56,7 @@ private:
     Time time;
     Screen screen;
     Input input;
+    PendingSaves pendingSaves;
     Preferences preferences;
     Resources resources;
     Physics physics;

@@ -1,6 +1,7 @@
 #include "Engine/Platform/Preferences.h"
 
 #include "Engine/Foundation/Log.h"
+#include "Engine/Platform/PendingSaves.h"
 #include "Engine/Platform/Storage.h"
 
 #include <charconv>
@@ -67,7 +68,8 @@ void Preferences::Delete(std::string_view key) {
 
 void Preferences::Flush() {
     try {
-        Get().storage.Write(FileName, Json::Write(Get().file, Json::Layout::Indented));
+        PendingSaves::Write(FileName,
+                            [] { Get().storage.Write(FileName, Json::Write(Get().file, Json::Layout::Indented)); });
     } catch (const std::runtime_error& failure) {
         Log::Error("Failed to save preferences: {}", failure.what());
     }

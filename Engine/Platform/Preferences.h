@@ -26,7 +26,8 @@ public:
     static void SetInt(std::string_view key, int value);
     static void Delete(std::string_view key);
 
-    // A failure is logged, and the values stay in force for this run.
+    // A failure is logged, and the values stay in force for this run; the write is tried again until it succeeds
+    // (`PendingSaves`).
     static void Flush();
     // Forgets every change since the last flush and reads what the file holds now, such as what another copy of the
     // app stored there. A file that cannot be read leaves the values as they are.

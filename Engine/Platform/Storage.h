@@ -3,13 +3,14 @@
 #include "Engine/Foundation/Event.h"
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace Tavrin::Engine {
 
 // The app's private, persistent folder of small text files. Every operation throws a `std::runtime_error` that says
-// why when it fails.
+// why when it fails; a write that the device refuses for a reason that the player can mend throws a `Refusal`.
 //
 // Copies of the app that run at once on one folder take turns with it: the copy that holds the folder reads and writes
 // it, the others may read it but every write of theirs fails, until one of them takes the folder over. A host whose
@@ -28,6 +29,24 @@ public:
         // What the copies take turns with cannot be used, so this copy cannot tell whether another one writes, and
         // writes nothing itself (`LeaseProblem` says why). `TakeLease` tries again.
         Unusable,
+    };
+
+    // Why the device refused a write, in the terms that the player can act on.
+    enum class Fault {
+        Other,
+        // No room is left on the disk, or the browser's share of storage is used up.
+        Full,
+        // The folder or the file belongs to somebody else, or its permissions forbid writing.
+        NotAllowed,
+        // The folder lies on a disk that is mounted for reading only.
+        ReadOnly,
+    };
+
+    class Refusal : public std::runtime_error {
+    public:
+        Refusal(Fault why, const std::string& what) : std::runtime_error(what), fault(why) {}
+
+        Fault fault;
     };
 
     virtual ~Storage() = default;

@@ -38,12 +38,14 @@ DesktopHost::DesktopHost(const Options& options, Engine::Scene::Builder buildSce
 }
 
 void DesktopHost::Run() {
-    for (Clock::time_point last = Clock::now(); PostEvents();) {
+    for (Clock::time_point last = Clock::now(); PostEvents() && !Engine::PendingSaves::MayQuit();) {
         const Clock::time_point now = Clock::now();
         app.Frame(std::chrono::duration<float>(now - std::exchange(last, now)).count());
         window.Present(app.Draw());
         std::this_thread::sleep_until(now + window.RefreshPeriod() * ShortestFrame);
     }
+    // Asked to end by the system, the game still tries once more to keep what waits.
+    Engine::PendingSaves::TryNow();
 }
 
 // SDL reports typing all the time, so that no key is lost in the frame between a click and its box taking the
@@ -75,6 +77,8 @@ void DesktopHost::OpenSound() {
         Engine::Log::Info("No sound device was found, so the game is silent");
 }
 
+// Closing the window while progress is not saved asks the player first (`PendingSaves::AskToQuit`); a request from the
+// system, such as a terminal's interrupt, ends the game at once.
 bool DesktopHost::PostEvents() const {
     SDL_PumpEvents();
     const Engine::Window surface = window.Surface();
@@ -82,6 +86,9 @@ bool DesktopHost::PostEvents() const {
     const WindowSize size{.points = window.SizeInPoints(), .pixels = surface.size};
     for (SDL_Event event; SDL_PollEvent(&event);) {
         if (event.type == SDL_QUIT)
+            return false;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+            Engine::PendingSaves::AskToQuit())
             return false;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
             Engine::Screen::CameToFront();

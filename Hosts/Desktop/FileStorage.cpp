@@ -52,6 +52,23 @@ private:
     std::string path;
 };
 
+// Tells apart the refusals that the player can mend.
+Engine::Storage::Refusal Refused(const std::system_error& failure) {
+    using Fault = Engine::Storage::Fault;
+    switch (failure.code().value()) {
+    case ENOSPC:
+    case EDQUOT:
+        return {Fault::Full, failure.what()};
+    case EACCES:
+    case EPERM:
+        return {Fault::NotAllowed, failure.what()};
+    case EROFS:
+        return {Fault::ReadOnly, failure.what()};
+    default:
+        return {Fault::Other, failure.what()};
+    }
+}
+
 void MakePrivateFolder(const std::filesystem::path& folder) {
     if (std::filesystem::exists(folder))
         return;
@@ -119,29 +136,37 @@ std::optional<std::string> FileStorage::Read(const std::string& name) const {
 
 void FileStorage::Write(const std::string& name, std::string_view text) {
     FailUnlessHeld();
-    MakePrivateFolder(folder);
-    const std::string path = PathOf(name);
-
-    // `mkostemp` picks a name that no other running copy of the game uses, and gives the file to its owner alone.
-    std::string draftPath = path + ".XXXXXX";
-    const OpenFile draft(mkostemp(draftPath.data(), O_CLOEXEC), path);
     try {
-        draft.WriteAll(text);
-        draft.FlushToDisk();
-        Rename(draftPath, name);
-    } catch (...) {
-        unlink(draftPath.c_str());
-        throw;
+        MakePrivateFolder(folder);
+        const std::string path = PathOf(name);
+
+        // `mkostemp` picks a name that no other running copy of the game uses, and gives the file to its owner alone.
+        std::string draftPath = path + ".XXXXXX";
+        const OpenFile draft(mkostemp(draftPath.data(), O_CLOEXEC), path);
+        try {
+            draft.WriteAll(text);
+            draft.FlushToDisk();
+            Rename(draftPath, name);
+        } catch (...) {
+            unlink(draftPath.c_str());
+            throw;
+        }
+    } catch (const std::system_error& failure) {
+        throw Refused(failure);
     }
 }
 
 void FileStorage::Rename(const std::string& from, const std::string& to) {
     FailUnlessHeld();
-    const std::string source = PathOf(from);
-    const std::string target = PathOf(to);
-    Checked(rename(source.c_str(), target.c_str()), target);
-    // A new name is not on the disk until its folder is.
-    OpenFile(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder).FlushToDisk();
+    try {
+        const std::string source = PathOf(from);
+        const std::string target = PathOf(to);
+        Checked(rename(source.c_str(), target.c_str()), target);
+        // A new name is not on the disk until its folder is.
+        OpenFile(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), folder).FlushToDisk();
+    } catch (const std::system_error& failure) {
+        throw Refused(failure);
+    }
 }
 
 // Asked before each write, so that no write follows the request of another copy that is about to read.

@@ -34,7 +34,8 @@ public:
 
     void Write(const std::string& name, std::string_view text) override {
         FailIfNotHeld();
-        FailIf(writeFailure);
+        if (!writeFailure.empty())
+            throw Refusal(writeFault, writeFailure);
         files[name] = text;
     }
 
@@ -51,6 +52,8 @@ public:
     // While one of these holds a reason, operations of its kind fail with it.
     std::string readFailure;
     std::string writeFailure;
+    // What a failing write says the cause is.
+    Fault writeFault = Fault::Other;
     Lease lease = Lease::Held;
     std::string leaseProblem;
     int leaseRequests = 0;

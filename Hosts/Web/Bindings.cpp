@@ -1,4 +1,5 @@
 // All that the hosting page can call. Positions and sizes are in the canvas's pixels.
+#include "Engine/Platform/PendingSaves.h"
 #include "Engine/Scene/MessageReceiver.h"
 #include "Hosts/Web/WebHost.h"
 #include "Scripts/Bootstrap/MainScene.h"
@@ -40,6 +41,8 @@ EMSCRIPTEN_BINDINGS(Game) {
     Export("draw", [] { host->Draw(); });
     Export("loseGraphics", [] { host->LoseGraphics(); });
     Export("cameToFront", [] { Screen::CameToFront(); });
+    // Tries the writes that wait once more, and says whether any still does.
+    Export("keepsUnsavedProgress", [] { return !PendingSaves::TryNow(); });
 
     Export("mouse", [](Action action, float x, float y) { Input::Post(PointerEvent{action, {x, y}}); });
     Export("finger", [](Action action, float x, float y, double id) {

@@ -12,8 +12,12 @@ namespace {
 template <class... Arguments>
 val CallStorage(const val& page, const std::string& method, const Arguments&... arguments) {
     const val outcome = page.call<val>("callStorage", method, arguments...);
-    if (!outcome["failure"].isUndefined())
-        throw std::runtime_error(outcome["failure"].as<std::string>());
+    if (!outcome["failure"].isUndefined()) {
+        const auto failure = outcome["failure"].as<std::string>();
+        if (outcome["full"].as<bool>())
+            throw Engine::Storage::Refusal(Engine::Storage::Fault::Full, failure);
+        throw std::runtime_error(failure);
+    }
     return outcome["result"];
 }
 

@@ -46,6 +46,10 @@ export class Page {
             if (document.visibilityState === "visible")
                 this.#guard(() => this.#game.cameToFront());
         });
+        // The browser's own question is all that a page may ask as it is left; the game tries once more first.
+        addEventListener("beforeunload", (event) => {
+            if (!this.#hasCrashed && this.#game.keepsUnsavedProgress()) event.preventDefault();
+        });
         canvas.addEventListener("webglcontextlost", (event) => {
             event.preventDefault(); // Asks for the context back.
             this.#game.loseGraphics();
@@ -65,13 +69,13 @@ export class Page {
         return this.#files.bytes.get(path);
     }
 
-    // A tab that does not hold the files writes nothing.
+    // A tab that does not hold the files writes nothing. A write refused for want of room says so.
     callStorage(method, ...values) {
         try {
             if (method !== "getItem" && !this.#lease.held) throw new Error("the game is open in another tab");
             return { result: localStorage[method](...values) };
         } catch (error) {
-            return { failure: String(error) };
+            return { failure: String(error), full: error?.name === "QuotaExceededError" };
         }
     }
 

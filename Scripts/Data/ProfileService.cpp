@@ -1,6 +1,7 @@
 #include "Scripts/Data/ProfileService.h"
 
 #include "Engine/Foundation/Log.h"
+#include "Engine/Platform/PendingSaves.h"
 #include "Engine/Platform/Platform.h"
 #include "Engine/Platform/Storage.h"
 
@@ -55,7 +56,7 @@ void ProfileService::Save(const PlayerProfile& profile) {
         return;
     }
     try {
-        Write();
+        PendingSaves::Write(FileName, Write);
     } catch (const std::exception& failure) {
         Log::Error("Failed to save profile: {}", failure.what());
     }
@@ -68,7 +69,7 @@ PlayerProfile& ProfileService::ReplaceFromJson(std::string_view json) {
         return shared;
     try {
         shared = Parse(json);
-        Write();
+        PendingSaves::Write(FileName, Write);
     } catch (const std::exception& failure) {
         Log::Warning("Cloud profile unusable, keeping local: {}", failure.what());
     }

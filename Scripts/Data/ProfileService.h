@@ -11,8 +11,9 @@
 namespace Tavrin::Data {
 
 // Keeps the one profile of the process and its file. The profile never moves, so a reference to it stays good for as
-// long as the game runs. A failure is logged and never reaches the caller; a file that cannot be read is moved aside
-// before anything is written in its place.
+// long as the game runs. A failure is logged and never reaches the caller; a write that the device refuses is tried
+// again until it succeeds (`Engine::PendingSaves`), and a file that cannot be read is moved aside before anything is
+// written in its place.
 //
 // Copies of the game that run at once on one device share the file, and only the copy that holds the device's storage
 // saves: in the others a save changes nothing stored and sends nothing to the cloud, so two copies never pay one

@@ -13,8 +13,10 @@
 #include "Scripts/UI/Menus/LoginScreen.h"
 #include "Scripts/UI/Menus/ProgressNotice.h"
 #include "Scripts/UI/Menus/QuestsScreen.h"
+#include "Scripts/UI/Menus/QuitQuestion.h"
 #include "Scripts/UI/Menus/ShopScreen.h"
 #include "Scripts/UI/Menus/TrophyScreen.h"
+#include "Scripts/UI/Menus/UnsavedBanner.h"
 #include "Scripts/UI/Menus/UpdatePrompt.h"
 
 namespace Tavrin::UI {
@@ -54,6 +56,8 @@ void MetaScreens::Build(SceneObject& canvas, Data::PlayerProfile& profile, Data:
     // Not among the screens, so that it stays when they change or a match starts.
     Owner().Add<UpdatePrompt>(context).BuildUpdatePrompt(canvas);
     Owner().Add<ProgressNotice>(context).BuildProgressNotice();
+    Owner().Add<UnsavedBanner>().BuildUnsavedBanner();
+    Owner().Add<QuitQuestion>(context).BuildQuitQuestion();
     Owner().Add<ElsewhereNotice>(context).BuildElsewhereNotice();
     HideAll();
 }
