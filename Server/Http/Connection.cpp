@@ -79,9 +79,9 @@ std::optional<Answer> RefusalFor(error_code error) {
 
 class BeastConnection final : public Connection, public std::enable_shared_from_this<BeastConnection> {
 public:
-    BeastConnection(Socket socket, Peer peer, const Handler& handler, BodyBudget& bodies,
+    BeastConnection(Socket socket, Peer peer, const Handler& handler, BodyBudget& heads, BodyBudget& bodies,
                     std::function<void(Connection*)> onClosed)
-        : stream(std::move(socket)), peer(std::move(peer)), handler(handler), bodies(bodies),
+        : stream(std::move(socket)), peer(std::move(peer)), handler(handler), heads(heads), bodies(bodies),
           onClosed(std::move(onClosed)) {}
 
     // The whole head is read before it is parsed, so that its lines can be seen as they were sent.
@@ -154,27 +154,56 @@ private:
         stream.cancel();
     }
 
-    // A head that goes on past the limit is left for the parser to refuse, as is one cut short.
+    // A head that goes on past the limit is left for the parser to refuse, as is one cut short. The buffer grows no
+    // further than one byte past the limit, which is enough to see that.
     void ReadUntilHeadEnds() {
         const std::string_view received(static_cast<const char*>(buffer.data().data()), buffer.size());
         if (received.find(HeadEnd, searched) != std::string_view::npos || received.size() > MaxHeadBytes)
             return ParseHead({});
         searched = received.size() - std::min(received.size(), HeadEnd.size() - 1);
-        stream.async_read_some(buffer.prepare(HeadChunkBytes),
-                               [self = shared_from_this()](error_code error, std::size_t count) {
-                                   // The wait for a head starts over once, when its first bytes arrive, so that a
-                                   // request on a connection that has long been idle is not taken for a stalled one.
-                                   if (self->buffer.size() == 0 && count > 0)
-                                       self->pace.Wait(SteadyClock::now());
-                                   self->buffer.commit(count);
-                                   if (error)
-                                       return self->ParseHead(error);
-                                   self->ReadUntilHeadEnds();
-                               });
+        buffer.max_size(MaxHeadBytes + 1);
+        const auto space = buffer.prepare(std::min(HeadChunkBytes, MaxHeadBytes + 1 - received.size()));
+        if (!received.empty() && !TakeHeadShare())
+            return Close();
+        stream.async_read_some(space, [self = shared_from_this()](error_code error, std::size_t count) {
+            // The wait for a head starts over once, when its first bytes arrive, so that a request on a connection
+            // that has long been idle is not taken for a stalled one.
+            const SteadyClock::time_point now = SteadyClock::now();
+            if (self->buffer.size() == 0 && count > 0)
+                self->pace.Wait(now);
+            self->pace.Arrived(count, now);
+            self->buffer.commit(count);
+            if (error)
+                return self->ParseHead(error);
+            self->ReadUntilHeadEnds();
+        });
+    }
+
+    // A head that has to wait for its end holds its whole buffer from the budget of heads, taken again as it grows.
+    bool TakeHeadShare() {
+        if (headShare && headShareBytes == buffer.capacity())
+            return true;
+        headShare.reset();
+        headShareBytes = buffer.capacity();
+        headShare = heads.Take(headShareBytes, pace, DropWhileHolding(&BeastConnection::headShare), SteadyClock::now());
+        return headShare.has_value();
+    }
+
+    // What a budget calls to have this connection let go of its share `held`: it closes, unless the share has already
+    // been given back.
+    std::function<void()> DropWhileHolding(std::optional<BodyBudget::Share> BeastConnection::*held) {
+        return [weak = weak_from_this(), executor = stream.get_executor(), held] {
+            asio::post(executor, [weak, held] {
+                if (const auto self = weak.lock(); self && ((*self).*held).has_value())
+                    self->Drop();
+            });
+        };
     }
 
     void ParseHead(error_code error) {
         awaitingHead = false;
+        headShare.reset();
+        buffer.max_size(MaxHeadBytes + MaxBodyBytes);
         pace.Owe();
         if (error)
             return RefuseCutShort();
@@ -227,13 +256,8 @@ private:
         const boost::optional<std::uint64_t> length = parser->content_length();
         if (length && buffer.size() >= *length)
             return true;
-        const auto drop = [weak = weak_from_this(), executor = stream.get_executor()] {
-            asio::post(executor, [weak] {
-                if (const auto self = weak.lock(); self && self->bodyShare)
-                    self->Drop();
-            });
-        };
-        bodyShare = bodies.Take(static_cast<std::size_t>(length.value_or(MaxBodyBytes)), pace, drop, started);
+        bodyShare = bodies.Take(static_cast<std::size_t>(length.value_or(MaxBodyBytes)), pace,
+                                DropWhileHolding(&BeastConnection::bodyShare), started);
         return bodyShare.has_value();
     }
 
@@ -360,6 +384,7 @@ private:
     }
 
     void Close() {
+        headShare.reset();
         bodyShare.reset();
         stream.close();
         onClosed(this);
@@ -387,6 +412,7 @@ private:
     beast::basic_stream<asio::ip::tcp, Socket::executor_type> stream;
     const Peer peer;
     const Handler& handler;
+    BodyBudget& heads;
     BodyBudget& bodies;
     std::function<void(Connection*)> onClosed;
 
@@ -401,17 +427,20 @@ private:
     bool dropped = false;
     std::size_t searched = 0; // how far the buffer is known to hold no end of a head
     Pace pace;
-    std::optional<BodyBudget::Share> bodyShare; // while a body waits for its last bytes; goes before the pace
+    // While a head or a body waits for its last bytes; they go before the pace.
+    std::optional<BodyBudget::Share> headShare;
+    std::size_t headShareBytes = 0;
+    std::optional<BodyBudget::Share> bodyShare;
 };
 
 } // namespace
 
-std::shared_ptr<Connection> Connection::Open(Socket socket, Peer peer, const Handler& handler, BodyBudget& bodies,
-                                             std::function<void(Connection*)> onClosed) {
+std::shared_ptr<Connection> Connection::Open(Socket socket, Peer peer, const Handler& handler, BodyBudget& heads,
+                                             BodyBudget& bodies, std::function<void(Connection*)> onClosed) {
     error_code ignored;
     socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-    auto connection =
-        std::make_shared<BeastConnection>(std::move(socket), std::move(peer), handler, bodies, std::move(onClosed));
+    auto connection = std::make_shared<BeastConnection>(std::move(socket), std::move(peer), handler, heads, bodies,
+                                                        std::move(onClosed));
     connection->ReadHead();
     return connection;
 }

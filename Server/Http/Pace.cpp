@@ -41,6 +41,15 @@ void Pace::Count(std::size_t bytes, Clock::time_point now) {
 
 void Pace::Wait(Clock::time_point since) {
     paidUntil = since.time_since_epoch().count();
+    lastMoved = since.time_since_epoch().count();
+    windowStart = since.time_since_epoch().count();
+    inWindow = 0;
+    inWindowBefore = 0;
+}
+
+void Pace::Arrived(std::size_t bytes, Clock::time_point now) {
+    if (bytes > 0)
+        Count(bytes, now);
 }
 
 void Pace::Owe() {

@@ -26,8 +26,10 @@ public:
     void Expect(Clock::time_point now);
     void Moved(std::size_t bytes, Clock::time_point now);
 
-    // Every moment from `since` counts against the client.
+    // Every moment from `since` counts against the client, and what it moved before is forgotten.
     void Wait(Clock::time_point since);
+    // Bytes of a head, which are counted as moved but buy no time.
+    void Arrived(std::size_t bytes, Clock::time_point now);
 
     void Owe();
 
