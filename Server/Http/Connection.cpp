@@ -92,7 +92,7 @@ public:
         // What a large body needed is not kept for a connection that may now wait long.
         if (buffer.size() == 0 && buffer.capacity() > HeadChunkBytes)
             buffer.shrink_to_fit();
-        pace.Wait(SteadyClock::now());
+        pace.HeadDueSince(SteadyClock::now());
         awaitingHead = true;
         stream.expires_after(Patience);
         searched = 0;
@@ -170,8 +170,8 @@ private:
             // that has long been idle is not taken for a stalled one.
             const SteadyClock::time_point now = SteadyClock::now();
             if (self->buffer.size() == 0 && count > 0)
-                self->pace.Wait(now);
-            self->pace.Arrived(count, now);
+                self->pace.HeadDueSince(now);
+            self->pace.HeadArrived(count, now);
             self->buffer.commit(count);
             if (error)
                 return self->ParseHead(error);
@@ -204,7 +204,7 @@ private:
         awaitingHead = false;
         headShare.reset();
         buffer.max_size(MaxHeadBytes + MaxBodyBytes);
-        pace.Owe();
+        pace.AnswerOwed();
         if (error)
             return RefuseCutShort();
         const auto received = static_cast<const char*>(buffer.data().data());
@@ -244,7 +244,7 @@ private:
         }
 
         stream.expires_after(Patience);
-        pace.Expect(started);
+        pace.RateDueFrom(started);
         if (beast::iequals(parser->get()[http::field::expect], "100-continue"))
             asio::async_write(stream, asio::buffer(GoAhead), Then(&BeastConnection::ReadBody));
         else
@@ -299,7 +299,7 @@ private:
                         .origin = std::string(message[http::field::origin]),
                         .contentType = std::string(message[http::field::content_type])};
         handling = true;
-        pace.Owe();
+        pace.AnswerOwed();
         // Other threads hold the connection weakly, so that it is always destroyed on its own.
         handler(std::move(request), [weak = weak_from_this(), executor = stream.get_executor()](Response response) {
             asio::dispatch(executor, [weak, response = std::move(response)] {
@@ -344,7 +344,7 @@ private:
         if (response.status != Status::NotModified && response.status != Status::NoContent)
             message.content_length(message.body().size());
         outgoing->serializer.split(parser->get().method() == http::verb::head);
-        pace.Expect(SteadyClock::now());
+        pace.RateDueFrom(SteadyClock::now());
         WriteSome(outgoing);
     }
 
@@ -372,7 +372,7 @@ private:
         stream.socket().shutdown(Socket::shutdown_send, ignored);
         stream.expires_after(DrainPatience);
         buffer.clear();
-        pace.Wait(SteadyClock::now());
+        pace.HeadDueSince(SteadyClock::now());
         Drain({});
     }
 
@@ -443,12 +443,6 @@ std::shared_ptr<Connection> Connection::Open(Socket socket, Peer peer, const Han
                                                         std::move(onClosed));
     connection->ReadHead();
     return connection;
-}
-
-std::string Connection::AddressText(const asio::ip::address& address) {
-    if (address.is_v6() && address.to_v6().is_v4_mapped())
-        return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6()).to_string();
-    return address.to_string();
 }
 
 } // namespace Tavrin::Server

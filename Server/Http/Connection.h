@@ -31,9 +31,6 @@ public:
     static std::shared_ptr<Connection> Open(Socket socket, Peer peer, const Handler& handler, BodyBudget& heads,
                                             BodyBudget& bodies, std::function<void(Connection*)> onClosed);
 
-    // IPv4 clients of a socket that listens on IPv6 are written as IPv4.
-    static std::string AddressText(const boost::asio::ip::address& address);
-
     virtual ~Connection() = default;
 
     // Closes now if idle, otherwise after the request that has begun.

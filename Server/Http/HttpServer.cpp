@@ -81,11 +81,10 @@ HttpServer::HttpServer(const Settings& settings)
                                              "least {}: raise it to {} or more (LimitNOFILE under systemd)",
                                              room, LeastClientRoom, ReservedDescriptors + LeastClientRoom));
     for (const std::string& proxy : settings.trustedProxies) {
-        error_code error;
-        const asio::ip::address address = asio::ip::make_address(proxy, error);
-        if (error)
+        std::optional<std::string> address = Address::Parse(proxy);
+        if (!address)
             throw std::runtime_error("the trusted proxy " + proxy + " is not an IP address");
-        trustedProxies.push_back(Connection::AddressText(address));
+        trustedProxies.push_back(*std::move(address));
     }
     try {
         acceptor = tcp::acceptor(*contexts.front(), Resolve(*contexts.front(), settings.address));
@@ -160,7 +159,7 @@ void HttpServer::Admit(Connection::Socket socket) {
     const tcp::endpoint peer = socket.remote_endpoint(error);
     if (error)
         return;
-    Connection::Peer from{.address = Connection::AddressText(peer.address())};
+    Connection::Peer from{.address = Address::Write(peer.address())};
     from.forwards = std::find(trustedProxies.begin(), trustedProxies.end(), from.address) != trustedProxies.end();
     std::string client = Address::ClientKey(from.address);
     std::size_t& held = connectionsFrom[client];

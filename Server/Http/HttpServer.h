@@ -73,7 +73,7 @@ private:
     std::size_t closedSinceGivingBack = 0;
     Handler handler;
     std::size_t connectionsPerAddress;
-    std::vector<std::string> trustedProxies; // as connections write their peers' addresses
+    std::vector<std::string> trustedProxies; // as `Address::Write` writes peers' addresses
     // Before the connections, which give their shares back to them as they go.
     BodyBudget heads;
     BodyBudget bodies;
