@@ -54,6 +54,7 @@ bool PrintGoals(const Trial& many, double slowdown, double megabytes) {
         {"saves beside a sign-in flood / alone",
          many.MedianRate(Trial::SavesBesideFlood) / many.MedianRate(Trial::Saves), Goal::AtLeast, 0.8},
         {"99th percentile of saves, ms", many.SaveMilliseconds99(), Goal::AtMost, 50},
+        {"owner's sign-in beside a hold, ms", many.LongestOwnerSignInMilliseconds(), Goal::AtMost, 3000},
         {"largest slowdown", slowdown, Goal::AtMost, 2},
         {"peak resident memory, MB", megabytes, Goal::AtMost, 200},
     };

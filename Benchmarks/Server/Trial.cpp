@@ -4,6 +4,8 @@
 #include "Server/Storage/Database.h"
 #include "Server/Support/Json.h"
 #include "Server/Support/JsonRecord.h"
+#include "Tests/ServerProcess/AccountHold.h"
+#include "Tests/ServerProcess/HttpClient.h"
 #include "Tests/ServerProcess/SignInFlood.h"
 
 #include <fmt/core.h>
@@ -29,6 +31,14 @@ constexpr int FirstFloodingHost = 1 << 23;
 constexpr const char* FloodingEmail = "flood@bench.example";
 constexpr std::chrono::seconds FloodFills{1};
 constexpr std::size_t GoogleSignIns = 256;
+
+// Strangers holding one account's places for sign-ins by password beside that flood, from addresses above it, and
+// the account's owner signing in from the address that it signed in from before. The account is made for this, so that
+// no load draws it while its allowance of wrong passwords is spent.
+constexpr int OwnerHost = FirstFloodingHost + 512;
+constexpr int FirstHoldingHost = FirstFloodingHost + 1024;
+constexpr const char* OwnerEmail = "owner@bench.example";
+constexpr int OwnerSignIns = 4;
 
 // A hostile player's queue with a deck of nothing but commas, as often as would hold up every write if the writing
 // thread had to split it.
@@ -183,6 +193,7 @@ void Trial::RunSignInRound() {
             {{"idToken", provider.Sign({.subject = std::to_string(++serial), .givenName = Population::Name(player)})}});
     });
     MeasureSignIns(SignIns);
+    OwnerSignsIn();
     const Tests::SignInFlood flood({.port = server.Port(),
                                     .firstHost = FirstFloodingHost,
                                     .email = FloodingEmail,
@@ -190,6 +201,23 @@ void Trial::RunSignInRound() {
     std::this_thread::sleep_for(FloodFills);
     MeasureSignIns(SignInsBesideFlood);
     MeasureSaves(SavesBesideFlood);
+
+    const Tests::AccountHold hold({.port = server.Port(), .firstHost = FirstHoldingHost, .email = OwnerEmail});
+    std::this_thread::sleep_for(FloodFills);
+    for (int signIn = 0; signIn < OwnerSignIns; ++signIn)
+        ownerSignInMilliseconds.push_back(OwnerSignsIn());
+}
+
+double Trial::OwnerSignsIn() {
+    const auto start = std::chrono::steady_clock::now();
+    const int status =
+        Tests::HttpClient(server.Port(), Tests::HttpClient::Loopback(OwnerHost))
+            .Post("/api/email-auth.php", Body({{"email", OwnerEmail}, {"password", Population::Password}}))
+            .status;
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    if (status != 200)
+        throw std::runtime_error(fmt::format("the owner's sign-in got {}", status));
+    return took.count();
 }
 
 void Trial::MeasureSignIns(const std::string& measure) {
@@ -221,6 +249,10 @@ double Trial::MedianSingleCommitRate() const {
 
 double Trial::SaveMilliseconds99() const {
     return Percentile(saveMilliseconds, 0.99);
+}
+
+double Trial::LongestOwnerSignInMilliseconds() const {
+    return *std::max_element(ownerSignInMilliseconds.begin(), ownerSignInMilliseconds.end());
 }
 
 double Trial::PeakResidentMegabytes() const {

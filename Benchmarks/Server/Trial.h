@@ -38,6 +38,8 @@ public:
     double MedianRate(const std::string& measure) const;
     double MedianSingleCommitRate() const;
     double SaveMilliseconds99() const;
+    // Of the sign-ins of an account's owner beside strangers holding the account and a flood.
+    double LongestOwnerSignInMilliseconds() const;
     double PeakResidentMegabytes() const;
 
 private:
@@ -52,6 +54,8 @@ private:
     void RunFriendships();
     Load MeasureSaves(const std::string& measure);
     void MeasureSignIns(const std::string& measure);
+    // How long it took.
+    double OwnerSignsIn();
     Load Measure(const std::string& measure, const std::string& endpoint, const std::vector<int>& senders,
                  const BodyFor& bodyFor, int expectedStatus = 200);
 
@@ -71,6 +75,7 @@ private:
     std::map<std::string, std::vector<double>> rates;
     std::vector<double> singleCommitRates;
     std::vector<double> saveMilliseconds;
+    std::vector<double> ownerSignInMilliseconds;
 };
 
 } // namespace Tavrin::Server::Bench

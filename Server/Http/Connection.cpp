@@ -79,9 +79,9 @@ std::optional<Answer> RefusalFor(error_code error) {
 
 class BeastConnection final : public Connection, public std::enable_shared_from_this<BeastConnection> {
 public:
-    BeastConnection(Socket socket, Peer peer, const Handler& handler, BodyBudget& bodies,
+    BeastConnection(Socket socket, Peer peer, const Handler& handler, BodyBudget& heads, BodyBudget& bodies,
                     std::function<void(Connection*)> onClosed)
-        : stream(std::move(socket)), peer(std::move(peer)), handler(handler), bodies(bodies),
+        : stream(std::move(socket)), peer(std::move(peer)), handler(handler), heads(heads), bodies(bodies),
           onClosed(std::move(onClosed)) {}
 
     // The whole head is read before it is parsed, so that its lines can be seen as they were sent.
@@ -92,7 +92,7 @@ public:
         // What a large body needed is not kept for a connection that may now wait long.
         if (buffer.size() == 0 && buffer.capacity() > HeadChunkBytes)
             buffer.shrink_to_fit();
-        pace.Wait(SteadyClock::now());
+        pace.HeadDueSince(SteadyClock::now());
         awaitingHead = true;
         stream.expires_after(Patience);
         searched = 0;
@@ -154,28 +154,57 @@ private:
         stream.cancel();
     }
 
-    // A head that goes on past the limit is left for the parser to refuse, as is one cut short.
+    // A head that goes on past the limit is left for the parser to refuse, as is one cut short. The buffer grows no
+    // further than one byte past the limit, which is enough to see that.
     void ReadUntilHeadEnds() {
         const std::string_view received(static_cast<const char*>(buffer.data().data()), buffer.size());
         if (received.find(HeadEnd, searched) != std::string_view::npos || received.size() > MaxHeadBytes)
             return ParseHead({});
         searched = received.size() - std::min(received.size(), HeadEnd.size() - 1);
-        stream.async_read_some(buffer.prepare(HeadChunkBytes),
-                               [self = shared_from_this()](error_code error, std::size_t count) {
-                                   // The wait for a head starts over once, when its first bytes arrive, so that a
-                                   // request on a connection that has long been idle is not taken for a stalled one.
-                                   if (self->buffer.size() == 0 && count > 0)
-                                       self->pace.Wait(SteadyClock::now());
-                                   self->buffer.commit(count);
-                                   if (error)
-                                       return self->ParseHead(error);
-                                   self->ReadUntilHeadEnds();
-                               });
+        buffer.max_size(MaxHeadBytes + 1);
+        const auto space = buffer.prepare(std::min(HeadChunkBytes, MaxHeadBytes + 1 - received.size()));
+        if (!received.empty() && !TakeHeadShare())
+            return Close();
+        stream.async_read_some(space, [self = shared_from_this()](error_code error, std::size_t count) {
+            // The wait for a head starts over once, when its first bytes arrive, so that a request on a connection
+            // that has long been idle is not taken for a stalled one.
+            const SteadyClock::time_point now = SteadyClock::now();
+            if (self->buffer.size() == 0 && count > 0)
+                self->pace.HeadDueSince(now);
+            self->pace.HeadArrived(count, now);
+            self->buffer.commit(count);
+            if (error)
+                return self->ParseHead(error);
+            self->ReadUntilHeadEnds();
+        });
+    }
+
+    // A head that has to wait for its end holds its whole buffer from the budget of heads, taken again as it grows.
+    bool TakeHeadShare() {
+        if (headShare && headShareBytes == buffer.capacity())
+            return true;
+        headShare.reset();
+        headShareBytes = buffer.capacity();
+        headShare = heads.Take(headShareBytes, pace, DropWhileHolding(&BeastConnection::headShare), SteadyClock::now());
+        return headShare.has_value();
+    }
+
+    // What a budget calls to have this connection let go of its share `held`: it closes, unless the share has already
+    // been given back.
+    std::function<void()> DropWhileHolding(std::optional<BodyBudget::Share> BeastConnection::*held) {
+        return [weak = weak_from_this(), executor = stream.get_executor(), held] {
+            asio::post(executor, [weak, held] {
+                if (const auto self = weak.lock(); self && ((*self).*held).has_value())
+                    self->Drop();
+            });
+        };
     }
 
     void ParseHead(error_code error) {
         awaitingHead = false;
-        pace.Owe();
+        headShare.reset();
+        buffer.max_size(MaxHeadBytes + MaxBodyBytes);
+        pace.AnswerOwed();
         if (error)
             return RefuseCutShort();
         const auto received = static_cast<const char*>(buffer.data().data());
@@ -215,7 +244,7 @@ private:
         }
 
         stream.expires_after(Patience);
-        pace.Expect(started);
+        pace.RateDueFrom(started);
         if (beast::iequals(parser->get()[http::field::expect], "100-continue"))
             asio::async_write(stream, asio::buffer(GoAhead), Then(&BeastConnection::ReadBody));
         else
@@ -227,13 +256,8 @@ private:
         const boost::optional<std::uint64_t> length = parser->content_length();
         if (length && buffer.size() >= *length)
             return true;
-        const auto drop = [weak = weak_from_this(), executor = stream.get_executor()] {
-            asio::post(executor, [weak] {
-                if (const auto self = weak.lock(); self && self->bodyShare)
-                    self->Drop();
-            });
-        };
-        bodyShare = bodies.Take(static_cast<std::size_t>(length.value_or(MaxBodyBytes)), pace, drop, started);
+        bodyShare = bodies.Take(static_cast<std::size_t>(length.value_or(MaxBodyBytes)), pace,
+                                DropWhileHolding(&BeastConnection::bodyShare), started);
         return bodyShare.has_value();
     }
 
@@ -275,7 +299,7 @@ private:
                         .origin = std::string(message[http::field::origin]),
                         .contentType = std::string(message[http::field::content_type])};
         handling = true;
-        pace.Owe();
+        pace.AnswerOwed();
         // Other threads hold the connection weakly, so that it is always destroyed on its own.
         handler(std::move(request), [weak = weak_from_this(), executor = stream.get_executor()](Response response) {
             asio::dispatch(executor, [weak, response = std::move(response)] {
@@ -320,7 +344,7 @@ private:
         if (response.status != Status::NotModified && response.status != Status::NoContent)
             message.content_length(message.body().size());
         outgoing->serializer.split(parser->get().method() == http::verb::head);
-        pace.Expect(SteadyClock::now());
+        pace.RateDueFrom(SteadyClock::now());
         WriteSome(outgoing);
     }
 
@@ -348,7 +372,7 @@ private:
         stream.socket().shutdown(Socket::shutdown_send, ignored);
         stream.expires_after(DrainPatience);
         buffer.clear();
-        pace.Wait(SteadyClock::now());
+        pace.HeadDueSince(SteadyClock::now());
         Drain({});
     }
 
@@ -360,6 +384,7 @@ private:
     }
 
     void Close() {
+        headShare.reset();
         bodyShare.reset();
         stream.close();
         onClosed(this);
@@ -387,6 +412,7 @@ private:
     beast::basic_stream<asio::ip::tcp, Socket::executor_type> stream;
     const Peer peer;
     const Handler& handler;
+    BodyBudget& heads;
     BodyBudget& bodies;
     std::function<void(Connection*)> onClosed;
 
@@ -401,25 +427,22 @@ private:
     bool dropped = false;
     std::size_t searched = 0; // how far the buffer is known to hold no end of a head
     Pace pace;
-    std::optional<BodyBudget::Share> bodyShare; // while a body waits for its last bytes; goes before the pace
+    // While a head or a body waits for its last bytes; they go before the pace.
+    std::optional<BodyBudget::Share> headShare;
+    std::size_t headShareBytes = 0;
+    std::optional<BodyBudget::Share> bodyShare;
 };
 
 } // namespace
 
-std::shared_ptr<Connection> Connection::Open(Socket socket, Peer peer, const Handler& handler, BodyBudget& bodies,
-                                             std::function<void(Connection*)> onClosed) {
+std::shared_ptr<Connection> Connection::Open(Socket socket, Peer peer, const Handler& handler, BodyBudget& heads,
+                                             BodyBudget& bodies, std::function<void(Connection*)> onClosed) {
     error_code ignored;
     socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-    auto connection =
-        std::make_shared<BeastConnection>(std::move(socket), std::move(peer), handler, bodies, std::move(onClosed));
+    auto connection = std::make_shared<BeastConnection>(std::move(socket), std::move(peer), handler, heads, bodies,
+                                                        std::move(onClosed));
     connection->ReadHead();
     return connection;
-}
-
-std::string Connection::AddressText(const asio::ip::address& address) {
-    if (address.is_v6() && address.to_v6().is_v4_mapped())
-        return asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6()).to_string();
-    return address.to_string();
 }
 
 } // namespace Tavrin::Server

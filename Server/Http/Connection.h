@@ -12,8 +12,8 @@ namespace Tavrin::Server {
 
 // One client's socket, as the server sees it: requests are read, handled and answered one at a time until either side
 // closes it or the client stalls. Lives on one network thread, but may be told from any thread to finish, to give up or
-// to make room. Bodies that have to wait for their last bytes take their memory from the budget that all connections
-// share. An interface, so that only one file compiles Beast.
+// to make room. Heads and bodies that have to wait for their last bytes take their memory from budgets that all
+// connections share. An interface, so that only one file compiles Beast.
 class Connection {
 public:
     using Socket = boost::asio::basic_stream_socket<boost::asio::ip::tcp, boost::asio::io_context::executor_type>;
@@ -27,12 +27,9 @@ public:
     };
 
     // The caller keeps the connection alive until `onClosed` is called, which is never before this returns, and keeps
-    // the budget until every connection is closed.
-    static std::shared_ptr<Connection> Open(Socket socket, Peer peer, const Handler& handler, BodyBudget& bodies,
-                                            std::function<void(Connection*)> onClosed);
-
-    // IPv4 clients of a socket that listens on IPv6 are written as IPv4.
-    static std::string AddressText(const boost::asio::ip::address& address);
+    // the budgets until every connection is closed.
+    static std::shared_ptr<Connection> Open(Socket socket, Peer peer, const Handler& handler, BodyBudget& heads,
+                                            BodyBudget& bodies, std::function<void(Connection*)> onClosed);
 
     virtual ~Connection() = default;
 

@@ -2,6 +2,7 @@
 
 #include "Server/Support/Address.h"
 #include "Server/Support/Log.h"
+#include "Server/Support/Memory.h"
 
 #include <boost/asio/post.hpp>
 #include <fmt/core.h>
@@ -42,6 +43,13 @@ constexpr std::size_t SweepRoom = 64;
 
 // Bodies waiting for their last bytes: a few hundred of the largest, or thousands of the usual.
 constexpr std::size_t BodyBudgetBytes = std::size_t{32} << 20;
+// Heads waiting for their end, which honest clients send whole: a thousand of the largest, or thousands cut short.
+constexpr std::size_t HeadBudgetBytes = std::size_t{16} << 20;
+
+// Once this many connections have closed, what they freed is given back to the system a moment later, which also
+// gathers the closings that follow.
+constexpr std::size_t GiveBackAfterClosed = 256;
+constexpr std::chrono::seconds GiveBackPause{1};
 
 tcp::endpoint Resolve(asio::io_context& context, std::string_view address) {
     const std::size_t colon = address.rfind(':');
@@ -67,17 +75,16 @@ std::vector<std::unique_ptr<asio::io_context>> HttpServer::MakeContexts() {
 }
 
 HttpServer::HttpServer(const Settings& settings)
-    : connectionsPerAddress(settings.connectionsPerAddress), bodies(BodyBudgetBytes) {
+    : connectionsPerAddress(settings.connectionsPerAddress), heads(HeadBudgetBytes), bodies(BodyBudgetBytes) {
     if (const std::size_t room = ClientRoom(); room < LeastClientRoom)
         throw std::runtime_error(fmt::format("the limit of open files leaves {} for clients, and the server needs at "
                                              "least {}: raise it to {} or more (LimitNOFILE under systemd)",
                                              room, LeastClientRoom, ReservedDescriptors + LeastClientRoom));
     for (const std::string& proxy : settings.trustedProxies) {
-        error_code error;
-        const asio::ip::address address = asio::ip::make_address(proxy, error);
-        if (error)
+        std::optional<std::string> address = Address::Parse(proxy);
+        if (!address)
             throw std::runtime_error("the trusted proxy " + proxy + " is not an IP address");
-        trustedProxies.push_back(Connection::AddressText(address));
+        trustedProxies.push_back(*std::move(address));
     }
     try {
         acceptor = tcp::acceptor(*contexts.front(), Resolve(*contexts.front(), settings.address));
@@ -152,7 +159,7 @@ void HttpServer::Admit(Connection::Socket socket) {
     const tcp::endpoint peer = socket.remote_endpoint(error);
     if (error)
         return;
-    Connection::Peer from{.address = Connection::AddressText(peer.address())};
+    Connection::Peer from{.address = Address::Write(peer.address())};
     from.forwards = std::find(trustedProxies.begin(), trustedProxies.end(), from.address) != trustedProxies.end();
     std::string client = Address::ClientKey(from.address);
     std::size_t& held = connectionsFrom[client];
@@ -161,7 +168,7 @@ void HttpServer::Admit(Connection::Socket socket) {
 
     ++held;
     const auto connection =
-        Connection::Open(std::move(socket), std::move(from), handler, bodies, [this](Connection* closed) {
+        Connection::Open(std::move(socket), std::move(from), handler, heads, bodies, [this](Connection* closed) {
             asio::post(*contexts.front(), [this, closed] { Forget(closed); });
         });
     connections.emplace(connection.get(), Entry{connection, std::move(client)});
@@ -196,7 +203,19 @@ void HttpServer::Forget(Connection* closed) {
     if (--count->second == 0)
         connectionsFrom.erase(count);
     connections.erase(entry);
+    GiveBackWhenManyHaveClosed();
     EndIfDone();
+}
+
+void HttpServer::GiveBackWhenManyHaveClosed() {
+    if (++closedSinceGivingBack != GiveBackAfterClosed)
+        return;
+    givingBack.expires_after(GiveBackPause);
+    givingBack.async_wait([this](error_code error) {
+        closedSinceGivingBack = 0;
+        if (!error)
+            GiveBackFreedMemory();
+    });
 }
 
 void HttpServer::Stop() {

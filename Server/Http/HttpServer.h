@@ -14,7 +14,8 @@ namespace Tavrin::Server {
 // Accepts connections and spreads them over a few network threads, each of which runs its own connections from start
 // to end. No connection ever blocks its thread, so one that stalls costs only its socket and what it has sent. One
 // client can hold only so many sockets; when descriptors run short, the connections that make the least progress make
-// room for the next, and bodies that wait for their last bytes share one budget of memory.
+// room for the next, and heads and bodies that wait for their last bytes share budgets of memory, which is given back
+// once a crowd has gone.
 class HttpServer {
 public:
     // Enough for a household or an office behind one address, too few to run the server out of descriptors.
@@ -58,6 +59,7 @@ private:
     // How many connections clients may hold: the limit of open files, less those kept for the server's own use.
     static std::size_t ClientRoom();
     void Forget(Connection* closed);
+    void GiveBackWhenManyHaveClosed();
     void Stop();
     void EndIfDone();
 
@@ -67,10 +69,13 @@ private:
     boost::asio::ip::tcp::acceptor acceptor{*contexts.front()};
     boost::asio::signal_set signals{*contexts.front(), SIGTERM, SIGINT};
     boost::asio::steady_timer timer{*contexts.front()};
+    boost::asio::steady_timer givingBack{*contexts.front()};
+    std::size_t closedSinceGivingBack = 0;
     Handler handler;
     std::size_t connectionsPerAddress;
-    std::vector<std::string> trustedProxies; // as connections write their peers' addresses
-    // Before the connections, which give their shares back to it as they go.
+    std::vector<std::string> trustedProxies; // as `Address::Write` writes peers' addresses
+    // Before the connections, which give their shares back to them as they go.
+    BodyBudget heads;
     BodyBudget bodies;
     std::unordered_map<Connection*, Entry> connections;
     std::unordered_map<std::string, std::size_t> connectionsFrom;

@@ -4,7 +4,7 @@
 
 namespace Tavrin::Server {
 
-void Pace::Expect(Clock::time_point now) {
+void Pace::RateDueFrom(Clock::time_point now) {
     paidUntil = (now + Grace).time_since_epoch().count();
     lastMoved = now.time_since_epoch().count();
     windowStart = now.time_since_epoch().count();
@@ -39,11 +39,20 @@ void Pace::Count(std::size_t bytes, Clock::time_point now) {
     lastMoved = now.time_since_epoch().count();
 }
 
-void Pace::Wait(Clock::time_point since) {
+void Pace::HeadDueSince(Clock::time_point since) {
     paidUntil = since.time_since_epoch().count();
+    lastMoved = since.time_since_epoch().count();
+    windowStart = since.time_since_epoch().count();
+    inWindow = 0;
+    inWindowBefore = 0;
 }
 
-void Pace::Owe() {
+void Pace::HeadArrived(std::size_t bytes, Clock::time_point now) {
+    if (bytes > 0)
+        Count(bytes, now);
+}
+
+void Pace::AnswerOwed() {
     paidUntil = Ticks::max().count();
 }
 

@@ -22,14 +22,19 @@ public:
     // Bytes moved lately are counted in windows of this length, the last one or two of them.
     static constexpr std::chrono::seconds Window{1};
 
-    // From `now`, the client has the grace and then has to keep the rate; what it moved before is forgotten.
-    void Expect(Clock::time_point now);
+    // The client sends a body or takes an answer: from `now` it has the grace and then has to keep the rate, and what
+    // it moved before is forgotten.
+    void RateDueFrom(Clock::time_point now);
     void Moved(std::size_t bytes, Clock::time_point now);
 
-    // Every moment from `since` counts against the client.
-    void Wait(Clock::time_point since);
+    // The server waits for a head: every moment from `since` counts against the client, and what it moved before is
+    // forgotten.
+    void HeadDueSince(Clock::time_point since);
+    // Bytes of a head, which are counted as moved but buy no time.
+    void HeadArrived(std::size_t bytes, Clock::time_point now);
 
-    void Owe();
+    // The server has the request and the client waits for it: the client is not behind until the next of these.
+    void AnswerOwed();
 
     Clock::time_point PaidUntil() const;
     bool IsBehind(Clock::time_point now) const { return PaidUntil() < now; }

@@ -81,7 +81,7 @@ void Checkpointer::HandOver(int pages) {
 }
 
 void Checkpointer::CopyHere(Database& writer) {
-    if (writer.Checkpoint() == Database::Copy::OutOfRoom && reserve.Release())
+    if (writer.Checkpoint() == Database::CheckpointOutcome::OutOfRoom && reserve.Release())
         writer.Checkpoint();
 }
 

@@ -69,7 +69,7 @@ int Database::PageSize() {
     return static_cast<int>(Number("PRAGMA page_size").value());
 }
 
-Database::Copy Database::Checkpoint() {
+Database::CheckpointOutcome Database::Checkpoint() {
     sqlite3* handle = connection->getHandle();
     int result = sqlite3_wal_checkpoint(handle, "main");
 
@@ -78,11 +78,11 @@ Database::Copy Database::Checkpoint() {
     if (result == SQLITE_OK && sqlite3_file_control(handle, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK)
         result = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
     if (result == SQLITE_OK)
-        return Copy::Made;
+        return CheckpointOutcome::Made;
     if (result == SQLITE_BUSY)
-        return Copy::Busy;
+        return CheckpointOutcome::Busy;
     Log(std::string("checkpoint failed: ") + sqlite3_errstr(result));
-    return (result & PrimaryCode) == SQLITE_FULL ? Copy::OutOfRoom : Copy::Failed;
+    return (result & PrimaryCode) == SQLITE_FULL ? CheckpointOutcome::OutOfRoom : CheckpointOutcome::Failed;
 }
 
 sqlite3_file* Database::LogFile() {

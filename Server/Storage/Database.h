@@ -76,11 +76,11 @@ public:
     void TrimLogFileTo(std::int64_t bytes);
     int PageSize();
 
-    enum class Copy { Made, Busy, OutOfRoom, Failed };
+    enum class CheckpointOutcome { Made, Busy, OutOfRoom, Failed };
 
     // Copies what it can of the log into the file and flushes that, without waiting for any lock; Busy if another
     // connection is copying. Does not throw: what is left stays in the log for the next try.
-    Copy Checkpoint();
+    CheckpointOutcome Checkpoint();
 
     // The connection's write-ahead log as SQLite's file systems see it, or null before the connection has used it.
     sqlite3_file* LogFile();

@@ -30,7 +30,7 @@ bool DiskReserve::Release() {
     std::error_code failure;
     std::filesystem::remove(file, failure);
     held = false;
-    missingTold = true;
+    absenceLogged = true;
     Log(fmt::format("the disk is full: gave up the {} MB held in {}{}", Bytes >> MegabyteShift, file.string(),
                     failure ? ", which could not be removed: " + failure.message() : ""));
     return !failure;
@@ -43,12 +43,12 @@ void DiskReserve::TryTake() {
                                                                            (Bytes + Margin) >> MegabyteShift)
                                                              : Take();
     held = refusal.empty();
-    if (held && missingTold)
+    if (held && absenceLogged)
         Log(fmt::format("the disk has room again: holding {} MB in {}", Bytes >> MegabyteShift, file.string()));
-    else if (!held && !missingTold)
+    else if (!held && !absenceLogged)
         Log(fmt::format("could not hold {} MB in {} ({}); trying again as the server writes", Bytes >> MegabyteShift,
                         file.string(), refusal));
-    missingTold = !held;
+    absenceLogged = !held;
 }
 
 std::string DiskReserve::Take() const {

@@ -39,7 +39,7 @@ private:
 
     std::filesystem::path file;
     bool held = false;
-    bool missingTold = false;
+    bool absenceLogged = false;
 };
 
 } // namespace Tavrin::Server

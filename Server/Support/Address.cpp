@@ -1,20 +1,17 @@
 #include "Server/Support/Address.h"
 
-#include <arpa/inet.h>
+#include <boost/asio/ip/network_v6.hpp>
 
-#include <algorithm>
-#include <array>
 #include <charconv>
 #include <cstdint>
 
 namespace Tavrin::Server::Address {
 namespace {
 
-// The bits of an IPv6 address that one subscriber is given.
-constexpr std::size_t NetworkBytes = 8;
+namespace ip = boost::asio::ip;
 
-// The first twelve bytes of an IPv4 address written as IPv6.
-constexpr std::array<unsigned char, 12> MappedPrefix{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+// The bits of an IPv6 address that one subscriber is given.
+constexpr unsigned short NetworkBits = 64;
 
 bool IsPort(std::string_view digits) {
     std::uint16_t port = 0;
@@ -22,33 +19,25 @@ bool IsPort(std::string_view digits) {
     return !digits.empty() && error == std::errc{} && end == digits.end();
 }
 
-std::optional<std::string> ParseV4(const std::string& text) {
-    in_addr address{};
-    if (inet_pton(AF_INET, text.c_str(), &address) != 1)
-        return std::nullopt;
-    std::array<char, INET_ADDRSTRLEN> written{};
-    return inet_ntop(AF_INET, &address, written.data(), written.size());
-}
-
-std::string WriteV6(const in6_addr& address) {
-    if (std::equal(MappedPrefix.begin(), MappedPrefix.end(), address.s6_addr)) {
-        in_addr v4{};
-        std::copy_n(address.s6_addr + MappedPrefix.size(), sizeof v4, reinterpret_cast<unsigned char*>(&v4));
-        std::array<char, INET_ADDRSTRLEN> written{};
-        return inet_ntop(AF_INET, &v4, written.data(), written.size());
-    }
-    std::array<char, INET6_ADDRSTRLEN> written{};
-    return inet_ntop(AF_INET6, &address, written.data(), written.size());
-}
-
-std::optional<in6_addr> ReadV6(const std::string& text) {
-    in6_addr address{};
-    if (inet_pton(AF_INET6, text.c_str(), &address) != 1)
+std::optional<ip::address> Read(std::string_view text) {
+    boost::system::error_code error;
+    const ip::address address = ip::make_address(std::string(text), error);
+    if (error || (address.is_v6() && address.to_v6().scope_id() != 0))
         return std::nullopt;
     return address;
 }
 
+bool IsV4(const ip::address& address) {
+    return address.is_v4() || address.to_v6().is_v4_mapped();
+}
+
 } // namespace
+
+std::string Write(const ip::address& address) {
+    if (address.is_v6() && address.to_v6().is_v4_mapped())
+        return ip::make_address_v4(ip::v4_mapped, address.to_v6()).to_string();
+    return address.to_string();
+}
 
 std::optional<std::string> Parse(std::string_view text) {
     if (text.starts_with('[')) {
@@ -56,26 +45,27 @@ std::optional<std::string> Parse(std::string_view text) {
         const std::string_view rest = close == std::string_view::npos ? "" : text.substr(close + 1);
         if (close == std::string_view::npos || (!rest.empty() && !(rest.starts_with(':') && IsPort(rest.substr(1)))))
             return std::nullopt;
-        const std::optional<in6_addr> address = ReadV6(std::string(text.substr(1, close - 1)));
-        return address ? std::optional(WriteV6(*address)) : std::nullopt;
+        const std::optional<ip::address> address = Read(text.substr(1, close - 1));
+        return address && address->is_v6() ? std::optional(Write(*address)) : std::nullopt;
     }
-    if (const std::optional<in6_addr> address = ReadV6(std::string(text)))
-        return WriteV6(*address);
-
     // A single colon can only be the start of a port, as IPv6 addresses with a port are written in brackets.
-    const std::size_t colon = text.find(':');
-    if (colon != std::string_view::npos && !IsPort(text.substr(colon + 1)))
-        return std::nullopt;
-    return ParseV4(std::string(text.substr(0, colon)));
+    if (const std::size_t colon = text.find(':');
+        colon != std::string_view::npos && text.find(':', colon + 1) == std::string_view::npos) {
+        if (!IsPort(text.substr(colon + 1)))
+            return std::nullopt;
+        text = text.substr(0, colon);
+    }
+    const std::optional<ip::address> address = Read(text);
+    return address ? std::optional(Write(*address)) : std::nullopt;
 }
 
-std::string ClientKey(std::string_view address) {
-    std::optional<in6_addr> v6 = ReadV6(std::string(address));
-    if (!v6)
-        return std::string(address);
-    if (!std::equal(MappedPrefix.begin(), MappedPrefix.end(), v6->s6_addr))
-        std::fill(std::begin(v6->s6_addr) + NetworkBytes, std::end(v6->s6_addr), 0);
-    return WriteV6(*v6);
+std::string ClientKey(std::string_view text) {
+    const std::optional<ip::address> address = Read(text);
+    if (!address)
+        return std::string(text);
+    if (IsV4(*address))
+        return Write(*address);
+    return ip::make_network_v6(address->to_v6(), NetworkBits).network().to_string();
 }
 
 } // namespace Tavrin::Server::Address

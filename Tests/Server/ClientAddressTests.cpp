@@ -26,9 +26,14 @@ TEST(ClientAddress, IsReadWithOrWithoutAPortAndWrittenOneWay) {
         {"[2001:db8::1]443", std::nullopt},
         {"[2001:db8::1", std::nullopt},
         {"[192.0.2.1]", std::nullopt},
+        {"fe80::1%1", std::nullopt},
+        {"[fe80::1%lo]:80", std::nullopt},
     };
     for (const auto& [text, address] : cases)
         EXPECT_EQ(Address::Parse(text), address) << text;
+    // As a socket that listens on IPv6 sees an IPv4 client.
+    EXPECT_EQ(Address::Write(boost::asio::ip::make_address("::ffff:192.0.2.1")), "192.0.2.1");
+    EXPECT_EQ(Address::Write(boost::asio::ip::make_address("2001:db8::1")), "2001:db8::1");
 }
 
 // A subscriber is given a /64 and can change the rest of its address at will, so the limits count the /64.

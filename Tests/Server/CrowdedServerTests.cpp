@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <list>
 #include <random>
+#include <sstream>
 #include <thread>
 
 namespace Tavrin::Server {
@@ -47,6 +49,11 @@ constexpr std::chrono::milliseconds StallFallsBehind{1500};
 // Freed memory that the address sanitizer holds back before it is reused, kept small so that what the server holds is
 // what the ceiling counts.
 constexpr const char* SmallQuarantine = ":quarantine_size_mb=8";
+// Heads that never end, each as long as a head may be, from more connections than the server keeps heads for. A
+// server that kept them all would grow by more than UnendedHeads × HeadBytes, over 130 MB, and keep most of it.
+constexpr std::size_t HeadBytes = 16 << 10;
+constexpr int UnendedHeads = 8000;
+constexpr std::size_t HeadsCeiling = std::size_t{96} << 20;
 // Between the parts of an honest request, long enough for the server to be waiting for the rest.
 constexpr std::chrono::milliseconds SlowNetworkPause{50};
 // A save from a phone that sends 1 KiB each pause, 8 KiB a second: below the least rate that the server holds bodies
@@ -135,6 +142,47 @@ protected:
             std::this_thread::sleep_for(SlowNetworkPause);
         }
         return cut;
+    }
+
+    // Freed memory that the address sanitizer holds back is kept small, so that what is measured is the server's own.
+    void StartWithSmallQuarantine() {
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + SmallQuarantine).c_str(), 1);
+        server.Start();
+    }
+
+    // Bytes that have reached the server's sockets but not the server, accepted or not.
+    std::size_t UnreadBytes() const {
+        std::size_t unread = 0;
+        std::ifstream sockets("/proc/net/tcp");
+        std::string line;
+        std::getline(sockets, line);
+        while (std::getline(sockets, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state, queues;
+            fields >> slot >> local >> remote >> state >> queues;
+            if (std::stoi(local.substr(local.find(':') + 1), nullptr, 16) == server.Port())
+                unread += std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16);
+        }
+        return unread;
+    }
+
+    // Waits, for as long as a client's patience, until `done` holds, and says whether it did.
+    template <typename Condition>
+    static bool WaitFor(Condition done) {
+        const auto deadline = std::chrono::steady_clock::now() + ClientPatience;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(SlowNetworkPause);
+        }
+        return true;
+    }
+
+    std::size_t OpenDescriptors() const {
+        const std::filesystem::path open = fmt::format("/proc/{}/fd", server.Pid());
+        return static_cast<std::size_t>(
+            std::distance(std::filesystem::directory_iterator(open), std::filesystem::directory_iterator()));
     }
 
     std::size_t ResidentBytes() const {
@@ -242,9 +290,7 @@ TEST_F(CrowdedServer, ReadersThatTakeALargeFileTooSlowlyGiveWayToHonestRequests)
 // Bodies that wait for their last bytes share one budget of memory: past it a new one is refused, and the ones that
 // have stalled longest make way for those that come on.
 TEST_F(CrowdedServer, StalledBodiesFromManyHostsStayWithinTheMemoryBudget) {
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    setenv("ASAN_OPTIONS", (std::string(sanitizer ? sanitizer : "") + SmallQuarantine).c_str(), 1);
-    server.Start();
+    StartWithSmallQuarantine();
     ASSERT_EQ(HonestStatuses(), AllAnswered());
     const std::size_t before = ResidentBytes();
 
@@ -265,6 +311,32 @@ TEST_F(CrowdedServer, StalledBodiesFromManyHostsStayWithinTheMemoryBudget) {
     EXPECT_GE(CutWithoutAnAnswer(stalled, 1), 1) << "no stalled body made way";
     const std::size_t grown = ResidentBytes() - std::min(before, ResidentBytes());
     EXPECT_LT(grown, MemoryCeiling) << "from " << before;
+}
+
+// Heads that wait for their end share a budget of memory as bodies do, and once the hosts that sent them have gone,
+// the server gives back what they took.
+TEST_F(CrowdedServer, HeadsThatNeverEndFromManyHostsStayWithinABudgetAndGiveTheirMemoryBack) {
+    StartWithSmallQuarantine();
+    ASSERT_EQ(HonestStatuses(), AllAnswered());
+    const std::size_t before = ResidentBytes();
+    const std::size_t descriptors = OpenDescriptors();
+
+    const std::string head = "GET / HTTP/1.1\r\nHost: localhost\r\nCookie: ";
+    std::optional<std::list<HttpClient>> crowd = Crowd(UnendedHeads, head + std::string(HeadBytes - head.size(), 'a'));
+    EXPECT_TRUE(WaitFor([this] { return UnreadBytes() == 0; })) << "the server did not read the heads";
+    const std::size_t grown = ResidentBytes() - std::min(before, ResidentBytes());
+    EXPECT_EQ(HonestStatuses(), AllAnswered());
+    EXPECT_LT(grown, HeadsCeiling) << "from " << before;
+
+    crowd.reset();
+    EXPECT_TRUE(WaitFor([&] { return OpenDescriptors() <= descriptors; })) << "the server kept connections open";
+    // What the address sanitizer keeps for itself grows with what the server took, so what is given back is a share.
+    std::size_t kept = 0;
+    EXPECT_TRUE(WaitFor([&] {
+        kept = ResidentBytes() - std::min(before, ResidentBytes());
+        return kept < grown / 2;
+    })) << kept
+        << " bytes kept of " << grown << ", from " << before;
 }
 
 // A phone on a bad network sends its save below the least rate, while hostile hosts keep opening connections that send

@@ -1,4 +1,5 @@
 #include "Tests/Server/ServerTest.h"
+#include "Tests/ServerProcess/AccountHold.h"
 #include "Tests/ServerProcess/SignInFlood.h"
 
 #include <future>
@@ -72,25 +73,13 @@ TEST_F(SignInLimits, AnHonestPlayerAndANewAccountSignInBesideAFloodFromManyAddre
 TEST_F(SignInLimits, TheOwnerSignsInBesideStrangersHoldingItsAccountAndAFlood) {
     constexpr int Owner = 3;
     constexpr int FirstHolder = 200;
-    constexpr int Holders = 8;
-    constexpr int MostHolds = 20'000; // so that the holders stop by themselves
     ASSERT_THAT(SignInFrom(Owner, "ann@example.com"), IsOk());
     ASSERT_THAT(SignInFrom(FirstFloodingHost, "flood@example.com"), IsOk());
     EXPECT_THAT(SignInFrom(FirstHolder, "ann@example.com", "x"), IsRefused(400));
 
-    std::atomic<bool> holding = true;
-    std::atomic<int> freshHost = FirstHolder + Holders;
-    std::vector<std::future<void>> holders;
-    for (int holder = 0; holder < Holders; ++holder) {
-        holders.push_back(std::async(std::launch::async, [&, holder] {
-            for (int i = 0; holding && i < MostHolds; ++i) {
-                if (holder < 2)
-                    SignInFrom(FirstHolder + holder, "ann@example.com", "x");
-                else
-                    SignInFrom(freshHost++, "ann@example.com", "wrong guess");
-            }
-        }));
-    }
+    std::optional<Tests::AccountHold> hold(
+        std::in_place,
+        Tests::AccountHold::Shape{.port = server.Port(), .firstHost = FirstHolder, .email = "ann@example.com"});
     std::optional<Tests::SignInFlood> flood(std::in_place, Tests::SignInFlood::Shape{.port = server.Port(),
                                                                                      .firstHost = FirstFloodingHost,
                                                                                      .hosts = 34,
@@ -105,11 +94,10 @@ TEST_F(SignInLimits, TheOwnerSignsInBesideStrangersHoldingItsAccountAndAFlood) {
         EXPECT_LT(took, FairWait) << "attempt " << attempt;
         std::this_thread::sleep_for(BetweenHonestSignIns);
     }
-    holding = false;
-    for (std::future<void>& holder : holders)
-        holder.get();
+    const int freshHolders = hold->FreshHosts();
+    hold.reset();
     flood.reset();
-    RecordProperty("freshHolders", freshHost - FirstHolder - Holders);
+    RecordProperty("freshHolders", freshHolders);
 }
 
 // One account has only a few sign-ins waiting at once, so a guesser that its wrong passwords have locked out must not

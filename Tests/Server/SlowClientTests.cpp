@@ -14,7 +14,7 @@ TEST(Pace, ABurstBuysNoMoreThanTheGraceAndAStallThenFallsBehind) {
     Pace pace;
     EXPECT_FALSE(pace.IsBehind(Start + 24h)) << "a client that is owed an answer";
 
-    pace.Expect(Start);
+    pace.RateDueFrom(Start);
     EXPECT_EQ(pace.PaidUntil(), Start + Pace::Grace);
     pace.Moved(100 * Pace::LeastRate, Start + 10ms);
     EXPECT_EQ(pace.PaidUntil(), Start + 10ms + Pace::Grace);
@@ -25,8 +25,8 @@ TEST(Pace, ABurstBuysNoMoreThanTheGraceAndAStallThenFallsBehind) {
 TEST(Pace, AClientBelowTheLeastRateFallsBehindAndOneAboveItDoesNot) {
     Pace slow;
     Pace steady;
-    slow.Expect(Start);
-    steady.Expect(Start);
+    slow.RateDueFrom(Start);
+    steady.RateDueFrom(Start);
     for (int second = 1; second <= 10; ++second) {
         slow.Moved(Pace::LeastRate / 2, Start + second * 1s);
         steady.Moved(Pace::LeastRate, Start + second * 1s);
@@ -39,9 +39,9 @@ TEST(Pace, AClientBelowTheLeastRateFallsBehindAndOneAboveItDoesNot) {
 // Honest clients send a head in one piece, so every moment of waiting for one counts against the client.
 TEST(Pace, AWaitForAHeadCountsFromItsStart) {
     Pace pace;
-    pace.Wait(Start);
+    pace.HeadDueSince(Start);
     EXPECT_TRUE(pace.IsBehind(Start + 1ms));
-    pace.Owe();
+    pace.AnswerOwed();
     EXPECT_FALSE(pace.IsBehind(Start + 1ms));
 }
 
@@ -57,7 +57,7 @@ protected:
     };
 
     bool Take(Body& body, std::size_t bytes, Clock::time_point since, Clock::time_point now) {
-        body.pace.Expect(since);
+        body.pace.RateDueFrom(since);
         body.share = budget.Take(
             bytes, body.pace, [&body] { body.dropped = true; }, now);
         return body.share.has_value();
