@@ -3,6 +3,7 @@
 
 #include "Engine/Platform/Preferences.h"
 #include "Engine/Foundation/Log.h"
+#include "Engine/Platform/PendingSaves.h"
 #include "Hosts/Headless/MemoryStorage.h"
 
 #include <cstdio>
@@ -32,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string saved;
     {
+        // Refused writes of the preferences wait here, as they do beside a running app.
+        Engine::PendingSaves pending(storage);
         const Engine::Preferences preferences(storage);
         Engine::Preferences::SetInt("sound", Engine::Preferences::GetInt("sound") + 1);
         Engine::Preferences::SetString("session", "token");

@@ -23,6 +23,10 @@ constexpr std::chrono::seconds FairWait{2};
 // tests: the hostile player's reading costs the savers some of a crowded machine's time. The benchmark holds them to
 // within a fifth, on a quiet one.
 constexpr double SaveRateKept = 0.5;
+// The same beside refused saves of a padded copy, whose eight hostile connections read answers a hundred times the size
+// of a save and so take more of a crowded machine: where each refusal cost the writer a whole answer, savers kept about
+// one part in a hundred. The benchmark holds them to a half, on a quiet machine.
+constexpr double SaveRateKeptBesideRefusals = 0.2;
 // How often the hostile player sends its comma deck: faster than the writing thread could split it into cards, were
 // it let through to that thread.
 constexpr auto CommaDeckPause = std::chrono::microseconds(1'000'000 / 120);
@@ -120,7 +124,7 @@ TEST_F(HostilePlayer, HonestSavesKeepTheirPaceBesideRefusedSavesOfAPaddedCopy) {
         for (std::future<void>& connection : connections)
             connection.get();
     });
-    EXPECT_GT(beside, SaveRateKept * alone) << "saves a second alone " << alone << ", beside " << beside;
+    EXPECT_GT(beside, SaveRateKeptBesideRefusals * alone) << "saves a second alone " << alone << ", beside " << beside;
     Database db(server.DatabaseFile());
     Rows stored = db.Query("SELECT profile FROM profiles JOIN sessions USING (player) WHERE token_hash = ?",
                            Crypto::Hash(hostile));

@@ -30,7 +30,7 @@ const SPOTS = {
     playHere: { x: 0, y: -120 },
 };
 
-const SHOWS_NOTICE = "The game is open in another window: this one saves nothing";
+const SHOWS_NOTICE = "Another copy of the game holds the profile, or may: this one saves nothing";
 const PLAYS_HERE = "Playing here: the profile is read again";
 
 const shots = process.env.TAVRIN_SCREENSHOTS;

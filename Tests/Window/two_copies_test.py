@@ -20,7 +20,7 @@ PLAY_HERE_BUTTON = (540, 1080)
 # The notice's gold title, in reference pixels (left, top, right, bottom).
 NOTICE_TITLE = (140, 690, 940, 750)
 
-SHOWS_NOTICE = "The game is open in another window: this one saves nothing"
+SHOWS_NOTICE = "Another copy of the game holds the profile, or may: this one saves nothing"
 PLAYS_HERE = "Playing here: the profile is read again"
 
 

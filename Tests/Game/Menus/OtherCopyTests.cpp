@@ -81,6 +81,14 @@ TEST_F(OtherCopy, ThatStartsSecondSavesNothingAndSaysTheGameIsOpenElsewhere) {
     EXPECT_EQ(OpenScreens(), Texts{"LoginScreen"}) << "the notice lies over the screen it found";
     EXPECT_EQ(StoredFile("profile.json"), stored);
     EXPECT_FALSE(host.storage.Exists("preferences.json"));
+
+    // Once the other copy has let go, this one plays as if it had started on its own.
+    Tap("PlayHereButton");
+    LetsGo();
+    host.RunFor(0.2f);
+    Tap("GuestButton");
+    Tap("PlayButton");
+    AwaitMatch();
 }
 
 TEST_F(OtherCopy, PlayingHereAgainReadsWhatTheOtherCopyStoredIntoTheOneProfile) {
@@ -117,6 +125,9 @@ TEST_F(OtherCopy, PlayingHereAgainReadsWhatTheOtherCopyStoredIntoTheOneProfile) 
     Data::ProfileService::Save(mine);
     EXPECT_EQ(StoredProfile().coins, 800);
     EXPECT_EQ(StoredProfile().wins, 3);
+
+    Tap("PlayButton");
+    AwaitMatch();
 }
 
 TEST_F(OtherCopy, ThatPaidAQuestAndTheDaysFreePacksLeavesNoneToBePaidAgainHere) {
