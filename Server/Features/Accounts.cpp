@@ -19,6 +19,10 @@ constexpr std::string_view NewerCopyElsewhere = "this account has newer progress
 constexpr std::string_view TooManyRefused =
     "this account has newer progress from another device, try again in a moment";
 
+constexpr std::string_view NoRoomForAccounts = "the server has no room for new accounts now, try again later";
+constexpr std::string_view NoRoomForLargerCopy =
+    "the server has no room for a larger copy of your progress now, try again later";
+
 std::string StoredCopy(Database& db, PlayerId player) {
     Rows stored = db.Query("SELECT profile FROM profiles WHERE player = ?", player);
     return stored.Next() ? stored.Text(0) : "";
@@ -44,6 +48,11 @@ std::optional<Answer> RefuseUnlessOnBase(Call& call, ConflictAnswers& conflicts)
     return conflicts.For(call.player, revision, call.steadyNow, [&] { return StoredCopy(call.db, call.player); });
 }
 
+std::uintmax_t StoredBytes(Database& db, PlayerId player) {
+    return static_cast<std::uintmax_t>(
+        db.Number("SELECT length(CAST(profile AS BLOB)) FROM profiles WHERE player = ?", player).value_or(0));
+}
+
 std::string UniqueName(Database& db, std::string_view wanted) {
     std::string name(Text::Left(wanted, MaxNameLength));
     for (std::uint32_t count = 2; db.Exists("SELECT 1 FROM players WHERE name_key = ?", Text::Fold(name)); ++count) {
@@ -55,6 +64,10 @@ std::string UniqueName(Database& db, std::string_view wanted) {
 }
 
 } // namespace
+
+Answer NoRoomForAccount() {
+    return Answer::Refusal(Status::Unavailable, NoRoomForAccounts);
+}
 
 PlayerId Create(Database& db, std::string_view nameSource) {
     const std::string wanted = Text::KeepLettersAndDigits(Text::Compose(nameSource.substr(0, nameSource.find('@'))));
@@ -115,15 +128,21 @@ std::size_t ConflictAnswers::Used() const {
 // Whether the copy that a save was made from is still the stored one is told for certain only on the writing thread,
 // where no other save comes in between. A reading connection sees every commit made before the save was sent, so a
 // save that it refuses would be refused there too.
-Plan PlanSave(Call& call, ConflictAnswers& conflicts) {
+Plan PlanSave(Call& call, ConflictAnswers& conflicts, GrowthGate& growth) {
     const std::string& profile = call.body.Text("profile");
     if (!JsonRecord::IsObject(profile))
         return Answer::Refusal(Status::BadRequest, "that profile is damaged and was not saved");
     if (std::optional<Answer> refusal = RefuseUnlessOnBase(call, conflicts))
         return *std::move(refusal);
-    return [&conflicts, revision = Data::CopyRevision::Of(profile)](Call& save) {
+    if (!growth.IsOpen() && profile.size() > StoredBytes(call.db, call.player))
+        return Answer::Refusal(Status::Unavailable, NoRoomForLargerCopy);
+    return [&conflicts, &growth, revision = Data::CopyRevision::Of(profile)](Call& save) {
         if (std::optional<Answer> refusal = RefuseUnlessOnBase(save, conflicts))
             return *std::move(refusal);
+        const std::uintmax_t bytes = save.body.Text("profile").size();
+        if (const std::uintmax_t stored = StoredBytes(save.db, save.player);
+            bytes > stored && !growth.Admit(bytes - stored))
+            return Answer::Refusal(Status::Unavailable, NoRoomForLargerCopy);
         save.db.Execute("INSERT INTO profiles (player, profile, revision) VALUES (?1, ?2, ?3) "
                         "ON CONFLICT DO UPDATE SET profile = ?2, revision = ?3",
                         save.player, save.body.Text("profile"), revision);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Server/Features/Call.h"
+#include "Server/Storage/GrowthGate.h"
 #include "Server/Support/Allowance.h"
 
 #include <list>
@@ -12,6 +13,14 @@ namespace Tavrin::Server::Accounts {
 
 // The refusal of a sender whose allowance of new accounts is spent.
 inline constexpr std::string_view TooManyNew = "too many new accounts from your network, try again later";
+
+// About what a new account adds to the database before its first cloud copy: its rows, their index entries and a
+// session.
+inline constexpr std::uintmax_t NewAccountBytes = 1024;
+
+// The refusal of a new account while the disk is short of room (see GrowthGate): asked before the work of making the
+// account, and again by the change that makes it.
+Answer NoRoomForAccount();
 
 // The name is made of the letters and digits of `nameSource` up to any '@', numbered if somebody has it already.
 PlayerId Create(Database& db, std::string_view nameSource);
@@ -55,9 +64,10 @@ private:
 };
 
 // Refuses a profile that must not be stored. A save that names in `base` the revision of the copy that it was made
-// from (Data::CopyRevision) is refused while another copy is stored, and the answer carries the stored copy. Most such
-// refusals are settled on the reading connection, so that a flood of them never reaches the writing thread.
-Plan PlanSave(Call& call, ConflictAnswers& conflicts);
+// from (Data::CopyRevision) is refused while another copy is stored, and the answer carries the stored copy. A copy
+// larger than the stored one is refused while `growth` is shut. Most such refusals are settled on the reading
+// connection, so that a flood of them never reaches the writing thread.
+Plan PlanSave(Call& call, ConflictAnswers& conflicts, GrowthGate& growth);
 
 // Tells a device whether the stored copy is still the one that it names in `base`: the stored copy's `revision`, and
 // in `profile` the stored copy itself only when it is another, so that a device in step pays for a few bytes.

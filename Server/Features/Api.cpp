@@ -116,7 +116,11 @@ std::vector<Api::Route> Api::MakeRoutes() {
     };
     return {
         {"leaderboard.php", "", GuestRead, [this](Call& call) { return leaderboard.Show(call); }},
-        {"profile.php", "", Write, {}, [this](Call& call) { return Accounts::PlanSave(call, conflicts); }},
+        {"profile.php",
+         "",
+         Write,
+         {},
+         [this](Call& call) { return Accounts::PlanSave(call, conflicts, store.Growth()); }},
         {"cloud.php", "", Read, Accounts::Check},
         {"queue.php", "", Write, {}, [this](Call& call) { return matchmaker.PlanQueue(call); }},
         {"report.php", "", Write, [onResult](Call& call) { return Matches::Report(call, onResult); }},

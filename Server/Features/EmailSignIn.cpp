@@ -94,6 +94,8 @@ Answer EmailSignIn::SignIn(const JsonRecord& body, const std::string& sender) {
 
     const std::string emailKey = Text::Fold(email);
     if (!store.Read([&](Database& db) { return FindLogin(db, emailKey); })) {
+        if (!store.Growth().IsOpen())
+            return Accounts::NoRoomForAccount();
         if (const auto wait = newAccounts.Take(sender, steady()))
             return Answer::TryLater(*wait, Accounts::TooManyNew);
         if (std::optional<Answer> registered = TryRegister(email, password, sender))
@@ -110,6 +112,10 @@ std::optional<Answer> EmailSignIn::TryRegister(const std::string& email, const s
     store.WriteAndWait([&](Database& db) {
         if (FindLogin(db, emailKey))
             return;
+        if (!store.Growth().Admit(Accounts::NewAccountBytes)) {
+            answer = Accounts::NoRoomForAccount();
+            return;
+        }
         const PlayerId player = Accounts::Create(db, email);
         db.Execute("INSERT INTO email_logins (player, email_key, password_hash) VALUES (?, ?, ?)", player, emailKey,
                    passwordHash);

@@ -92,6 +92,8 @@ Answer GoogleSignIn::Admit(const JsonRecord& claims, const std::string& sender) 
         return db.Exists("SELECT 1 FROM google_logins WHERE subject = ?", subject);
     };
     if (!store.Read(known)) {
+        if (!store.Growth().IsOpen())
+            return Accounts::NoRoomForAccount();
         if (const auto wait = newAccounts.Take(sender, steady()))
             return Answer::TryLater(*wait, Accounts::TooManyNew);
     }
@@ -99,6 +101,10 @@ Answer GoogleSignIn::Admit(const JsonRecord& claims, const std::string& sender) 
     store.WriteAndWait([&](Database& db) {
         std::optional<PlayerId> player = db.Number("SELECT player FROM google_logins WHERE subject = ?", subject);
         if (!player) {
+            if (!store.Growth().Admit(Accounts::NewAccountBytes)) {
+                answer = Accounts::NoRoomForAccount();
+                return;
+            }
             player = Accounts::Create(db, NameSource(claims));
             db.Execute("INSERT INTO google_logins (subject, player) VALUES (?, ?)", subject, *player);
         }

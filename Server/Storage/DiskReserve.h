@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -11,7 +12,8 @@ namespace Tavrin::Server {
 // start again from its beginning: on a full disk every write would go on failing, however long the server rested.
 // Giving the room back lets that copy run, after which the log reuses its own file and writes are answered again;
 // and it gives a start on a disk that filled while the server was stopped the room for its checks.
-// The room is taken again once the disk has it to spare. Used by one thread at a time.
+// The room is taken again once the disk has it to spare. Used by one thread at a time, but for Held and FreeBytes,
+// which any thread may ask.
 class DiskReserve {
 public:
     static constexpr std::uintmax_t Bytes = 8 << 20;
@@ -38,7 +40,7 @@ private:
     std::string Take() const;
 
     std::filesystem::path file;
-    bool held = false;
+    std::atomic<bool> held = false;
     bool absenceLogged = false;
 };
 

@@ -55,7 +55,8 @@ std::filesystem::path ReserveFileOf(const std::filesystem::path& file) {
 
 } // namespace
 
-Store::Store(const std::filesystem::path& file) : reserve(ReserveFileOf(file)), writer(file, LogBufferFileSystem()) {
+Store::Store(const std::filesystem::path& file)
+    : reserve(ReserveFileOf(file)), growth(file, reserve), writer(file, LogBufferFileSystem()) {
     CheckIntact(writer, file);
     try {
         Migrate(writer);
@@ -65,6 +66,7 @@ Store::Store(const std::filesystem::path& file) : reserve(ReserveFileOf(file)), 
     CheckWritable(writer, file);
     reserve.TryTake();
     checkpointer.emplace(writer, file, reserve);
+    pageSize = static_cast<std::uintmax_t>(writer.PageSize());
     for (std::size_t made = 0; made < ReaderCount; ++made) {
         auto& reader = *readers.emplace_back(std::make_unique<Database>(file));
         // Readers share the work, so each caches less than the writer does.
@@ -130,6 +132,7 @@ void Store::WriteGroups() {
         std::vector<Job> group = std::exchange(queue, {});
         lock.unlock();
 
+        growth.Begin(static_cast<std::uintmax_t>(writer.LoggedPages()) * pageSize);
         const bool outOfRoom = Commit(group);
         {
             const std::scoped_lock handOver(committedMutex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Server/Storage/Checkpointer.h"
+#include "Server/Storage/GrowthGate.h"
 #include "Server/Storage/Transaction.h"
 
 #include <condition_variable>
@@ -46,6 +47,9 @@ public:
     // For worker threads. Throws what Write would have reported.
     void WriteAndWait(Change change);
 
+    // What a change that makes the database larger asks first, and a write that would may ask before it is queued.
+    GrowthGate& Growth() { return growth; }
+
 private:
     struct Job {
         Change change;
@@ -78,12 +82,14 @@ private:
 
     // Before the writer, so that room held by an earlier run is given back before the file is opened.
     DiskReserve reserve;
+    GrowthGate growth;
     Database writer;
     std::vector<std::unique_ptr<Database>> readers;
     std::vector<Database*> idleReaders;
     std::mutex readersMutex;
     std::condition_variable readerReturned;
     std::optional<Checkpointer> checkpointer;
+    std::uintmax_t pageSize = 0;
 
     std::mutex queueMutex;
     std::condition_variable queueChanged;
