@@ -16,9 +16,6 @@ namespace {
 using testing::HasSubstr;
 using Tests::HttpClient;
 
-// The program is given a real password cost, so every sign-in here is a hash of about a tenth of a second.
-constexpr std::chrono::seconds FairWait{2};
-
 // The share of their rate alone that honest savers keep beside a hostile one, with room for a machine that runs other
 // tests: the hostile player's reading costs the savers some of a crowded machine's time. The benchmark holds them to
 // within a fifth, on a quiet one.
@@ -229,6 +226,7 @@ TEST_F(HostilePlayer, ASignInFloodFromAFewAddressesLeavesRoomForAnother) {
     constexpr std::array floodingHosts{2, 4, 5};
     constexpr int ThreadsPerHost = 32;
     ASSERT_THAT(SignInFrom(3, "bea@example.com"), IsOk());
+    const auto fairWait = FairWaitBesideAFlood(3, "bea@example.com");
     for (const int host : floodingHosts)
         ASSERT_THAT(SignInFrom(host, fmt::format("flood{}@example.com", host)), IsOk());
 
@@ -251,9 +249,9 @@ TEST_F(HostilePlayer, ASignInFloodFromAFewAddressesLeavesRoomForAnother) {
     std::this_thread::sleep_for(1s);
 
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const auto sent = std::chrono::steady_clock::now();
-        EXPECT_THAT(SignInFrom(3, "bea@example.com"), IsOk());
-        EXPECT_LT(std::chrono::steady_clock::now() - sent, FairWait);
+        const auto [reply, took] = TimedSignInFrom(3, "bea@example.com");
+        EXPECT_THAT(reply, IsOk()) << "attempt " << attempt;
+        EXPECT_LT(took, fairWait) << "attempt " << attempt;
     }
     flooding = false;
     for (std::future<void>& thread : flood)

@@ -210,6 +210,25 @@ Reply ProgramTest::SignInFrom(int host, const std::string& email, const std::str
     return PostFrom(host, "email-auth.php", {{"email", email}, {"password", password}});
 }
 
+std::pair<Reply, std::chrono::milliseconds> ProgramTest::TimedSignInFrom(int host, const std::string& email) {
+    const auto sent = std::chrono::steady_clock::now();
+    Reply reply = SignInFrom(host, email);
+    return {std::move(reply),
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent)};
+}
+
+std::chrono::milliseconds ProgramTest::FairWaitBesideAFlood(int host, const std::string& email) {
+    constexpr std::chrono::milliseconds LeastFairWait = 2s;
+    constexpr int LoneSignInsOfAFairWait = 8;
+    std::chrono::milliseconds slowest{0};
+    for (int i = 0; i < 2; ++i) {
+        const auto [reply, took] = TimedSignInFrom(host, email);
+        EXPECT_THAT(reply, IsOk()) << "a sign-in alone";
+        slowest = std::max(slowest, took);
+    }
+    return std::max(LeastFairWait, LoneSignInsOfAFairWait * slowest);
+}
+
 void ProgramTest::TearDown() {
     if (server.IsRunning()) {
         EXPECT_EQ(server.Stop(), 0) << server.Log();

@@ -146,6 +146,13 @@ protected:
     // One request on a connection of its own from 127.0.0.`host`.
     Reply PostFrom(int host, const std::string& endpoint, const json& body);
     Reply SignInFrom(int host, const std::string& email, const std::string& password = Password);
+    // Signs in and tells how long it took.
+    std::pair<Reply, std::chrono::milliseconds> TimedSignInFrom(int host, const std::string& email);
+
+    // How long an honest sign-in to an account that exists may take beside a flood: a few times as long as two alone
+    // take in this very run, so that a busy machine's slower hashes count on both sides, and never under two seconds.
+    // One queued behind the flood's backlog waits for dozens of hashes.
+    std::chrono::milliseconds FairWaitBesideAFlood(int host, const std::string& email);
 
     Tests::ServerProcess server;
 };

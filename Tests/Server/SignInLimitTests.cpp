@@ -9,8 +9,7 @@ namespace Tavrin::Server {
 namespace {
 
 // The program is given a real password cost, so every sign-in here is a hash of about a tenth of a second, and an
-// honest one beside a flood waits for a few of them.
-constexpr std::chrono::seconds FairWait{2};
+// honest one beside a flood waits for a few of them (`FairWaitBesideAFlood`).
 
 // How long a flood is given to fill whatever it can.
 constexpr std::chrono::seconds FloodFills{2};
@@ -28,19 +27,12 @@ class SignInLimits : public ProgramTest {
 protected:
     // A request that only a signed-in player may make.
     Reply GuildInfo(const Session& session) { return Post("guild.php", {{"session", session}, {"action", "info"}}); }
-
-    // Signs in and tells how long it took.
-    std::pair<Reply, std::chrono::milliseconds> TimedSignInFrom(int host, const std::string& email) {
-        const auto sent = std::chrono::steady_clock::now();
-        Reply reply = SignInFrom(host, email);
-        return {std::move(reply),
-                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent)};
-    }
 };
 
 TEST_F(SignInLimits, AnHonestPlayerAndANewAccountSignInBesideAFloodFromManyAddresses) {
     ASSERT_THAT(SignInFrom(3, "bea@example.com"), IsOk());
     ASSERT_THAT(SignInFrom(FirstFloodingHost, "flood@example.com"), IsOk());
+    const auto fairWait = FairWaitBesideAFlood(3, "bea@example.com");
 
     // 34 addresses, each with 4 sign-ins waiting: more than the server's whole backlog.
     std::optional<Tests::SignInFlood> flood(std::in_place, Tests::SignInFlood::Shape{.port = server.Port(),
@@ -54,12 +46,12 @@ TEST_F(SignInLimits, AnHonestPlayerAndANewAccountSignInBesideAFloodFromManyAddre
     for (int attempt = 0; attempt < HonestSignIns; ++attempt) {
         const auto [reply, took] = TimedSignInFrom(3, "bea@example.com");
         EXPECT_THAT(reply, IsOk()) << "attempt " << attempt;
-        EXPECT_LT(took, FairWait) << "attempt " << attempt;
+        EXPECT_LT(took, fairWait) << "attempt " << attempt;
         std::this_thread::sleep_for(BetweenHonestSignIns);
     }
     const auto [fresh, took] = TimedSignInFrom(4, "cid@example.com");
     EXPECT_THAT(fresh, IsOk()) << "a new account";
-    EXPECT_LT(took, FairWait) << "a new account";
+    EXPECT_LT(took, fairWait) << "a new account";
 
     const int floodSignIns = flood->SignedIn();
     flood.reset();
@@ -75,6 +67,7 @@ TEST_F(SignInLimits, TheOwnerSignsInBesideStrangersHoldingItsAccountAndAFlood) {
     constexpr int FirstHolder = 200;
     ASSERT_THAT(SignInFrom(Owner, "ann@example.com"), IsOk());
     ASSERT_THAT(SignInFrom(FirstFloodingHost, "flood@example.com"), IsOk());
+    const auto fairWait = FairWaitBesideAFlood(Owner, "ann@example.com");
     EXPECT_THAT(SignInFrom(FirstHolder, "ann@example.com", "x"), IsRefused(400));
 
     std::optional<Tests::AccountHold> hold(
@@ -91,7 +84,7 @@ TEST_F(SignInLimits, TheOwnerSignsInBesideStrangersHoldingItsAccountAndAFlood) {
     for (int attempt = 0; attempt < HonestSignIns; ++attempt) {
         const auto [reply, took] = TimedSignInFrom(Owner, "ann@example.com");
         EXPECT_THAT(reply, IsOk()) << "attempt " << attempt;
-        EXPECT_LT(took, FairWait) << "attempt " << attempt;
+        EXPECT_LT(took, fairWait) << "attempt " << attempt;
         std::this_thread::sleep_for(BetweenHonestSignIns);
     }
     const int freshHolders = hold->FreshHosts();
@@ -108,6 +101,7 @@ TEST_F(SignInLimits, AGuesserHeldOffAnAccountCannotKeepItsOwnerWaiting) {
     constexpr int OwnerSignIns = 10;
     constexpr int MostGuesses = 100'000; // so that the guessers stop by themselves
     ASSERT_THAT(SignInFrom(3, "ann@example.com"), IsOk());
+    const auto fairWait = FairWaitBesideAFlood(3, "ann@example.com");
     for (int guess = 0; guess < GuessesBeforeALock; ++guess)
         ASSERT_THAT(SignInFrom(Guesser, "ann@example.com", "wrong guess"), IsRefused(401));
 
@@ -126,7 +120,7 @@ TEST_F(SignInLimits, AGuesserHeldOffAnAccountCannotKeepItsOwnerWaiting) {
     for (int attempt = 0; attempt < OwnerSignIns; ++attempt) {
         const auto [reply, took] = TimedSignInFrom(3, "ann@example.com");
         EXPECT_THAT(reply, IsOk()) << "attempt " << attempt;
-        EXPECT_LT(took, FairWait) << "attempt " << attempt;
+        EXPECT_LT(took, fairWait) << "attempt " << attempt;
     }
     guessing = false;
     for (std::future<void>& thread : threads)
