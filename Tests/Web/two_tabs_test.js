@@ -12,11 +12,9 @@
 "use strict";
 
 const path = require("node:path");
-const { Failure, withSite, report } = require("./site.js");
+const { Failure, GamePage, withSite, report } = require("./site.js");
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const REFERENCE = { width: 1080, height: 1920 };
-const CANVAS_SCALE = Math.sqrt((PHONE.viewport.width / REFERENCE.width) * (PHONE.viewport.height / REFERENCE.height));
 // Places the test touches, in reference pixels from the centre, y upwards.
 const SPOTS = {
     guest: { x: 0, y: -490 },
@@ -31,46 +29,9 @@ const PLAYS_HERE = "Playing here: the profile is read again";
 
 const shots = process.env.TAVRIN_SCREENSHOTS;
 
-class Tab {
+class Tab extends GamePage {
     constructor(page, name) {
-        this.page = page;
-        this.name = name;
-        this.lines = [];
-        this.problems = [];
-        page.on("console", (message) => {
-            this.lines.push(message.text());
-            if (message.type() === "error")
-                this.problems.push(`${name}: ${message.text()}`);
-        });
-        page.on("pageerror", (error) => this.problems.push(`${name}: ${error}`));
-    }
-
-    async open(address) {
-        await this.page.goto(address);
-        await this.page.waitForFunction(() => document.querySelector("#cover")?.hidden === true, null,
-                                        { timeout: 90000 });
-        await this.wait(1);
-    }
-
-    async tap(name) {
-        const { x, y } = SPOTS[name];
-        await this.page.touchscreen.tap(PHONE.viewport.width / 2 + x * CANVAS_SCALE,
-                                        PHONE.viewport.height / 2 - y * CANVAS_SCALE);
-    }
-
-    async wait(seconds) {
-        await this.page.waitForTimeout(seconds * 1000);
-    }
-
-    // Waits for a line of the game's log, written after `from` lines.
-    async logged(text, from = 0, timeoutSeconds = 30) {
-        const deadline = Date.now() + timeoutSeconds * 1000;
-        while (!this.lines.slice(from).some((line) => line.includes(text))) {
-            if (Date.now() > deadline)
-                throw new Failure(`the ${this.name} tab did not log "${text}" within ${timeoutSeconds} s; its last lines:\n`
-                                  + this.lines.slice(-8).join("\n"));
-            await this.wait(0.1);
-        }
+        super(page, name, `the ${name} tab`, PHONE.viewport, SPOTS);
     }
 
     async picture(name) {
