@@ -24,9 +24,19 @@ protected:
         if (IsShown("HomeScreen"))
             Tap("AuthButton");
         SignIn(player);
-        ASSERT_TRUE(Await([] { return Engine::Preferences::GetString(Core::AccountService::UnsentKey).empty(); }))
-            << server.Log();
+        ASSERT_TRUE(Await(NothingUnsent)) << server.Log();
     }
+
+    // A start of the game on a device that has heard from the backend whether another device saved since it last
+    // played. The match waits for that answer for a few seconds of the game's clock, which runs ahead of the clock on
+    // the wall here: the wait itself is tested on a scripted backend, and a match that starts without the answer gives
+    // way to the other device's copy by design.
+    void LaunchInStepOnDevice(int device) {
+        LaunchOnDevice(device);
+        ASSERT_TRUE(Await([] { return !Core::AccountService::IsCatchingUp() && NothingUnsent(); })) << server.Log();
+    }
+
+    static bool NothingUnsent() { return Engine::Preferences::GetString(Core::AccountService::UnsentKey).empty(); }
 
     // From the home screen through a resigned practice match and back.
     void LosePracticeMatch() {
@@ -148,11 +158,14 @@ TEST_F(TwoDevicesOnline, MatchesPlayedInTurnOnTwoDevicesAreAllKept) {
     for (const int device : {DeviceA, DeviceA, DeviceB, DeviceA, DeviceB, DeviceB}) {
         ++played;
         RunAsNewProcess([&] {
-            LaunchOnDevice(device);
+            LaunchInStepOnDevice(device);
+            EXPECT_EQ(Profile().losses, played - 1) << "device " << device << " starts from the other's progress";
             LosePracticeMatch();
             EXPECT_EQ(Profile().losses, played) << "device " << device;
             EXPECT_EQ(TextOf("HomeScreen/Record"), "WINS 0   ·   LOSSES " + std::to_string(played));
-            ASSERT_TRUE(Await([&] { return CloudLosses() == played; })) << "device " << device << server.Log();
+            // A match's end saves more than once, and the device closes only once everything has gone up.
+            ASSERT_TRUE(Await([&] { return CloudLosses() == played && NothingUnsent(); }))
+                << "device " << device << server.Log();
         });
     }
 }

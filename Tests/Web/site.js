@@ -141,6 +141,60 @@ async function showsSettings(page, toPage) {
     return r > 130 && r > g + 70 && r > b + 70 && sb > 150 && sb > sr + 60;
 }
 
+// The interface is laid out on a 1080 x 1920 screen, scaled by the geometric mean of the two ratios around the centre.
+const REFERENCE = { width: 1080, height: 1920 };
+
+// A page of the game, which collects what it logs and the errors among that, and is tapped at named places of the
+// reference screen, given in `spots` from the centre, y upwards. `title` names it in failures, such as "the first tab".
+class GamePage {
+    constructor(page, name, title, viewport, spots) {
+        Object.assign(this, { page, name, title, viewport, spots, lines: [], problems: [] });
+        this.scale = Math.sqrt((viewport.width / REFERENCE.width) * (viewport.height / REFERENCE.height));
+        page.on("console", (message) => {
+            this.lines.push(message.text());
+            if (message.type() === "error")
+                this.problems.push(`${name}: ${message.text()}`);
+        });
+        page.on("pageerror", (error) => this.problems.push(`${name}: ${error}`));
+    }
+
+    async open(address) {
+        await this.page.goto(address);
+        await this.page.waitForFunction(() => document.querySelector("#cover")?.hidden === true, null,
+                                        { timeout: 90000 });
+        await this.wait(1);
+    }
+
+    // A point of the reference screen, from the centre with y upwards, in the page's pixels.
+    toPage({ x, y }) {
+        return { x: this.viewport.width / 2 + x * this.scale, y: this.viewport.height / 2 - y * this.scale };
+    }
+
+    point(name) {
+        return this.toPage(this.spots[name]);
+    }
+
+    async tap(name) {
+        const { x, y } = this.point(name);
+        await this.page.touchscreen.tap(x, y);
+    }
+
+    async wait(seconds) {
+        await this.page.waitForTimeout(seconds * 1000);
+    }
+
+    // Waits for a line of the game's log, written after `from` lines.
+    async logged(text, from = 0, timeoutSeconds = 30) {
+        const deadline = Date.now() + timeoutSeconds * 1000;
+        while (!this.lines.slice(from).some((line) => line.includes(text))) {
+            if (Date.now() > deadline)
+                throw new Failure(`${this.title} did not log "${text}" within ${timeoutSeconds} s; its last lines:\n`
+                                  + this.lines.slice(-8).join("\n"));
+            await this.wait(0.1);
+        }
+    }
+}
+
 // The end of a test script: a failure is one clear message and a non-zero exit.
 function report(promise) {
     promise.catch((error) => {
@@ -149,5 +203,5 @@ function report(promise) {
     });
 }
 
-module.exports = { Failure, findChromium, startServer, withSite, report, measurePicture, rowsOf, near, until, colourAt,
-                   showsSettings };
+module.exports = { Failure, GamePage, findChromium, startServer, withSite, report, measurePicture, rowsOf, near, until,
+                   colourAt, showsSettings };

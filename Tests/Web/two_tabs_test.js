@@ -12,16 +12,10 @@
 "use strict";
 
 const path = require("node:path");
-const { Failure, withSite, report, until, colourAt, showsSettings } = require("./site.js");
+const { Failure, GamePage, withSite, report, until, colourAt, showsSettings } = require("./site.js");
 
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
-const REFERENCE = { width: 1080, height: 1920 };
-const CANVAS_SCALE = Math.sqrt((PHONE.viewport.width / REFERENCE.width) * (PHONE.viewport.height / REFERENCE.height));
 // Places the test touches, in reference pixels from the centre, y upwards.
-function toPage({ x, y }) {
-    return { x: PHONE.viewport.width / 2 + x * CANVAS_SCALE, y: PHONE.viewport.height / 2 - y * CANVAS_SCALE };
-}
-
 const SPOTS = {
     guest: { x: 0, y: -490 },
     practice: { x: 0, y: -183 },
@@ -35,54 +29,14 @@ const PLAYS_HERE = "Playing here: the profile is read again";
 
 const shots = process.env.TAVRIN_SCREENSHOTS;
 
-class Tab {
+class Tab extends GamePage {
     constructor(page, name) {
-        this.page = page;
-        this.name = name;
-        this.lines = [];
-        this.problems = [];
-        page.on("console", (message) => {
-            this.lines.push(message.text());
-            if (message.type() === "error")
-                this.problems.push(`${name}: ${message.text()}`);
-        });
-        page.on("pageerror", (error) => this.problems.push(`${name}: ${error}`));
-    }
-
-    async open(address) {
-        await this.page.goto(address);
-        await this.page.waitForFunction(() => document.querySelector("#cover")?.hidden === true, null,
-                                        { timeout: 90000 });
-        await this.wait(1);
-    }
-
-    point(name) {
-        return toPage(SPOTS[name]);
-    }
-
-    async tap(name) {
-        const { x, y } = this.point(name);
-        await this.page.touchscreen.tap(x, y);
+        super(page, name, `the ${name} tab`, PHONE.viewport, SPOTS);
     }
 
     async showsHome() {
         const [r, g] = await colourAt(this.page, this.point("practice"));
         return g > 130 && g > r + 50;
-    }
-
-    async wait(seconds) {
-        await this.page.waitForTimeout(seconds * 1000);
-    }
-
-    // Waits for a line of the game's log, written after `from` lines.
-    async logged(text, from = 0, timeoutSeconds = 30) {
-        const deadline = Date.now() + timeoutSeconds * 1000;
-        while (!this.lines.slice(from).some((line) => line.includes(text))) {
-            if (Date.now() > deadline)
-                throw new Failure(`the ${this.name} tab did not log "${text}" within ${timeoutSeconds} s; its last lines:\n`
-                                  + this.lines.slice(-8).join("\n"));
-            await this.wait(0.1);
-        }
     }
 
     async picture(name) {
@@ -103,7 +57,7 @@ class Tab {
         await this.tap("practice");
         await this.logged("Game started!", from, 120);
         await this.page.touchscreen.tap(PHONE.viewport.width - 24, 22);
-        await until(`the settings in the ${this.name} tab`, () => showsSettings(this.page, toPage));
+        await until(`the settings in the ${this.name} tab`, () => showsSettings(this.page, (point) => this.toPage(point)));
         await this.tap("resign");
         const after = await until(`the lost match's save in the ${this.name} tab`, async () => {
             const stored = await this.stored();

@@ -177,11 +177,12 @@ class Stage:
 
 
 class Game:
-    def __init__(self, display, program, data_dir, log, beside=None):
-        """`beside` is another game already open in the display, whose window this one's is told apart from."""
+    def __init__(self, display, program, data_dir, log, beside=None, options=()):
+        """`beside` is another game already open in the display, whose window this one's is told apart from.
+        `options` go on the game's command line."""
         self.display = display
         self.process = subprocess.Popen(
-            [program, "--data-dir", data_dir, "--window", f"{WINDOW[0]}x{WINDOW[1]}", "--seed", "11"],
+            [program, "--data-dir", data_dir, "--window", f"{WINDOW[0]}x{WINDOW[1]}", "--seed", "11", *options],
             env=display.game_env, stdout=log, stderr=log)
         self.window = display.find_window("^Tavrin Arena$", 30, beside.window if beside else None)
 

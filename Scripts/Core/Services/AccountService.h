@@ -63,6 +63,8 @@ public:
     // Nothing is asked for a guest, from a copy of the game that does not hold the profile, or while a copy is on its
     // way, whose answer settles the same. True while the question is under way.
     static bool CatchUp();
+    // Whether a question that `CatchUp` asked is still waiting for its answer.
+    static bool IsCatchingUp() { return asking; }
     // For a match about to start: ends when the answer is in, or after `LongestCatchUpWait` real seconds without one,
     // so that a backend that is gone or slow holds up no match for longer.
     static Engine::Routine AwaitCatchUp();
