@@ -31,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Hosts::MemoryStorage storage;
     storage.Write(Engine::Preferences::FileName, {reinterpret_cast<const char*>(data), size});
 
+    // Refused writes of the preferences wait here, as they do beside a running app.
+    Engine::PendingSaves pending(storage);
     std::string saved;
     {
-        // Refused writes of the preferences wait here, as they do beside a running app.
-        Engine::PendingSaves pending(storage);
         const Engine::Preferences preferences(storage);
         Engine::Preferences::SetInt("sound", Engine::Preferences::GetInt("sound") + 1);
         Engine::Preferences::SetString("session", "token");
