@@ -6,6 +6,14 @@
 
 namespace Tavrin::Engine {
 
+PendingSaves::PendingSaves(Storage& hostStorage) : storage(hostStorage) {
+    storage.beforeLettingGo = [] { LetGo(); };
+}
+
+PendingSaves::~PendingSaves() {
+    storage.beforeLettingGo = nullptr;
+}
+
 void PendingSaves::Write(const std::string& name, const Writer& write) {
     PendingSaves& self = Get();
     try {
@@ -62,6 +70,27 @@ bool PendingSaves::TryAll() {
     return waiting.empty();
 }
 
+// Run while the lease still counts as held, so the writes go through if the device takes them.
+void PendingSaves::LetGo() {
+    PendingSaves& self = Get();
+    if (self.waiting.empty())
+        return;
+    for (const Waiting& entry : std::vector(self.waiting)) {
+        try {
+            Write(entry.name, entry.write);
+            Log::Info("Saved {} before another copy of the game took the storage", entry.name);
+        } catch (const std::exception& failure) {
+            Log::Warning("Unsaved progress lost: {} could not be written before another copy of the game took the "
+                         "storage: {}",
+                         entry.name, failure.what());
+        }
+    }
+    if (!self.waiting.empty()) {
+        self.waiting.clear();
+        self.gaveWay = true;
+    }
+}
+
 bool PendingSaves::AskToQuit() {
     PendingSaves& self = Get();
     if (self.TryAll())
@@ -79,6 +108,8 @@ bool PendingSaves::MayQuit() {
 }
 
 void PendingSaves::Frame(float realSeconds) {
+    if (gaveWay && storage.WatchedLease() == Storage::Lease::Held)
+        gaveWay = false;
     if (waiting.empty())
         return;
     sinceLastTry += realSeconds;

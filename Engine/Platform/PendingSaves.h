@@ -15,7 +15,8 @@ namespace Tavrin::Engine {
 // writes its newest text: the game writes it as soon as the device lets it, without waiting for another change.
 //
 // A write that fails while another copy of the app holds the storage is not kept: that copy's files are the newest,
-// and the storage's lease says so to the player.
+// and the storage's lease says so to the player. When another copy asks for the storage, this copy tries what waits
+// once more before it lets go (`Storage::beforeLettingGo`); what still fails then is lost, and said to be.
 class PendingSaves : public Service<PendingSaves> {
 public:
     // Real seconds between two tries of the writes that wait.
@@ -24,7 +25,8 @@ public:
     // Writes the file whole from the newest state; throws when it fails.
     using Writer = std::function<void()>;
 
-    explicit PendingSaves(Storage& hostStorage) : storage(hostStorage) {}
+    explicit PendingSaves(Storage& hostStorage);
+    ~PendingSaves();
 
     // Runs `write` now. When the device refuses it, keeps it in place of any earlier write of that file to be tried
     // again, and throws the failure on to the caller.
@@ -34,8 +36,12 @@ public:
     static bool AnyWaiting();
     // Why the last refused write failed. `Other` when nothing waits.
     static Storage::Fault Fault();
-    // What waited was given up because another copy of the app took the storage, rather than written.
+    // What waited was given up because another copy of the app took the storage, rather than written. Said until
+    // this copy holds the storage again.
     static bool GaveWayToAnotherCopy() { return Get().gaveWay; }
+    // Tries every write that waits once more, as this copy is about to let another have the storage, and gives up
+    // what still fails.
+    static void LetGo();
     // Tries every write that waits, at once. True when nothing waits any more.
     static bool TryNow();
 

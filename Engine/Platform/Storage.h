@@ -2,6 +2,7 @@
 
 #include "Engine/Foundation/Event.h"
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -72,6 +73,11 @@ public:
     Lease WatchedLease() const { return watched; }
     Event<Lease> OnLeaseChanged;
 
+    // Run by the host just before this copy lets go of the folder to another copy that asked for it, while this
+    // copy's writes still go through: the last moment to write what it holds and has not saved. The lease counts as
+    // held while it runs.
+    std::function<void()> beforeLettingGo;
+
     virtual bool Exists(const std::string& name) const = 0;
     // Nothing when there is no such file.
     virtual std::optional<std::string> Read(const std::string& name) const = 0;
@@ -82,8 +88,20 @@ public:
     // Where the file is kept, in words that a person can follow.
     virtual std::string PathOf(const std::string& name) const = 0;
 
+protected:
+    // For a host to call where it is about to let go.
+    void AboutToLetGo() {
+        if (beforeLettingGo && !lettingGo) {
+            lettingGo = true;
+            beforeLettingGo();
+            lettingGo = false;
+        }
+    }
+    bool LettingGo() const { return lettingGo; }
+
 private:
     Lease watched = Lease::Held;
+    bool lettingGo = false;
 };
 
 } // namespace Tavrin::Engine

@@ -100,9 +100,12 @@ void FileStorage::TryToMakeFolder() {
 }
 
 Engine::Storage::Lease FileStorage::CheckLease() {
+    // The writes made as this copy lets go are this copy's last, and still its own.
+    if (LettingGo())
+        return Lease::Held;
     if (lease)
         TryToMakeFolder();
-    const Lease state = lease ? lease->Check() : Lease::Held;
+    const Lease state = lease ? lease->Check([this] { AboutToLetGo(); }) : Lease::Held;
     if (state == Lease::Held && !std::exchange(draftsRemoved, true))
         RemoveDrafts();
     return state;

@@ -49,7 +49,7 @@ FolderLease::~FolderLease() {
         close(descriptor);
 }
 
-Lease FolderLease::Check() {
+Lease FolderLease::Check(const std::function<void()>& beforeLettingGo) {
     if (!OpenLock())
         return state;
     if (state == Lease::Held && !locked) {
@@ -60,6 +60,8 @@ Lease FolderLease::Check() {
             state = Lease::HeldElsewhere;
     } else if (state == Lease::Held) {
         if (SomeoneAsks()) {
+            if (beforeLettingGo)
+                beforeLettingGo();
             flock(descriptor, LOCK_UN);
             locked = false;
             state = Lease::HeldElsewhere;

@@ -3,6 +3,7 @@
 #include "Engine/Platform/Storage.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace Tavrin::Hosts {
@@ -30,7 +31,8 @@ public:
     FolderLease& operator=(const FolderLease&) = delete;
     ~FolderLease();
 
-    Engine::Storage::Lease Check();
+    // Runs `beforeLettingGo` just before this copy lets another have the folder, while this copy still holds it.
+    Engine::Storage::Lease Check(const std::function<void()>& beforeLettingGo = {});
     void Take();
     // Why the folder cannot be shared or asked for; empty while nothing is wrong.
     const std::string& Problem() const { return problem; }

@@ -11,7 +11,15 @@ namespace Tavrin::Hosts {
 // by changing `lease` and the files.
 class MemoryStorage final : public Engine::Storage {
 public:
-    Lease CheckLease() override { return lease; }
+    // Another copy that asks for the folder is let go to at the next check.
+    Lease CheckLease() override {
+        if (anotherCopyAsks && lease == Lease::Held && !LettingGo()) {
+            AboutToLetGo();
+            lease = Lease::HeldElsewhere;
+            anotherCopyAsks = false;
+        }
+        return lease;
+    }
 
     void TakeLease() override {
         ++leaseRequests;
@@ -55,6 +63,7 @@ public:
     // What a failing write says the cause is.
     Fault writeFault = Fault::Other;
     Lease lease = Lease::Held;
+    bool anotherCopyAsks = false;
     std::string leaseProblem;
     int leaseRequests = 0;
 

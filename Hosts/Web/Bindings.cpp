@@ -43,6 +43,8 @@ EMSCRIPTEN_BINDINGS(Game) {
     Export("cameToFront", [] { Screen::CameToFront(); });
     // Tries the writes that wait once more, and says whether any still does.
     Export("keepsUnsavedProgress", [] { return !PendingSaves::TryNow(); });
+    // Tries them once more as another tab is let have the stored files; what still fails is said to be lost.
+    Export("lettingGo", [] { PendingSaves::LetGo(); });
 
     Export("mouse", [](Action action, float x, float y) { Input::Post(PointerEvent{action, {x, y}}); });
     Export("finger", [](Action action, float x, float y, double id) {

@@ -20,6 +20,8 @@ function newName() {
 
 export class Lease {
     #me = newName();
+    // Run just before this tab lets another have the files, while its writes still go through.
+    beforeLettingGo = () => {};
     #asking = false;
     // Local storage that cannot be had or that refuses to write keeps nothing to share.
     #unshared = false;
@@ -87,8 +89,10 @@ export class Lease {
     #heard(event) {
         if (this.#unshared || event.storageArea !== localStorage || !event.newValue) return;
         const asker = event.key === WantedKey && event.newValue.split(" ")[0];
-        if (asker && asker !== this.#me && this.held) localStorage.setItem(HolderKey, asker);
-        else if (event.key === PingKey && this.held) localStorage.setItem(PongKey, event.newValue);
+        if (asker && asker !== this.#me && this.held) {
+            this.beforeLettingGo();
+            localStorage.setItem(HolderKey, asker);
+        } else if (event.key === PingKey && this.held) localStorage.setItem(PongKey, event.newValue);
         else if (event.key === HolderKey && event.newValue === this.#me) this.#asking = false;
     }
 

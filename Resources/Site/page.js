@@ -40,6 +40,7 @@ export class Page {
         const canvas = this.#graphics.canvas;
         document.fonts.add(new FontFace("Game", this.resource(GameFont)));
         this.#guard(() => this.#game.start(this, this.#surface.fit()));
+        this.#lease.beforeLettingGo = () => this.#guard(() => this.#game.lettingGo());
         followPointers(this.#game, canvas, this.#surface, () => this.#handleGesture());
         document.addEventListener("visibilitychange", () => {
             this.#updateSound();

@@ -57,6 +57,28 @@ TEST_F(FolderLeaseTest, OneCopyWritesAndHandsTheFolderOverBeforeItsNextWrite) {
     EXPECT_EQ(first.Read("profile.json"), "second's");
 }
 
+// The holder's last writes, made as it lets go, still go through, and the copy that asked reads them.
+TEST_F(FolderLeaseTest, TheHolderWritesOnceMoreJustBeforeItLetsGo) {
+    FileStorage first(folder, TakingTurns);
+    FileStorage second(folder, TakingTurns);
+    int lastWrites = 0;
+    first.beforeLettingGo = [&] {
+        ++lastWrites;
+        first.Write("profile.json", "first's last");
+    };
+    first.Write("profile.json", "first's");
+    EXPECT_EQ(first.CheckLease(), Lease::Held);
+    EXPECT_EQ(lastWrites, 0) << "nobody asked yet";
+
+    second.TakeLease();
+    EXPECT_EQ(first.CheckLease(), Lease::HeldElsewhere);
+    EXPECT_EQ(lastWrites, 1);
+    EXPECT_EQ(second.CheckLease(), Lease::Held);
+    EXPECT_EQ(second.Read("profile.json"), "first's last");
+    EXPECT_THAT([&] { first.Write("profile.json", "after"); }, RefusesWrites());
+    EXPECT_EQ(lastWrites, 1);
+}
+
 TEST_F(FolderLeaseTest, ACopyThatEndsWhileItHoldsOrAsksLocksNobodyOut) {
     {
         std::array<int, 2> told{};

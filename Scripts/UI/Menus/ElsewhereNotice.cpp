@@ -1,6 +1,7 @@
 #include "Scripts/UI/Menus/ElsewhereNotice.h"
 
 #include "Engine/Foundation/Log.h"
+#include "Engine/Platform/PendingSaves.h"
 #include "Engine/Platform/Platform.h"
 #include "Engine/Scene/Scene.h"
 #include "Engine/Scene/Time.h"
@@ -21,6 +22,9 @@ constexpr int SortingOrder = 600;
 
 constexpr const char* OpenTitle = "GAME OPEN ELSEWHERE";
 constexpr const char* OpenBody = "YOU ARE PLAYING IN ANOTHER WINDOW OR TAB. YOUR PROGRESS IS SAVED THERE, NOT HERE.";
+// When this copy's last progress could not be written before the other copy took the profile.
+constexpr const char* LostBody =
+    "YOU ARE PLAYING IN ANOTHER WINDOW OR TAB. THE LAST PROGRESS MADE HERE COULD NOT BE SAVED AND IS LOST.";
 constexpr const char* ClosedTitle = "GAME CLOSED ELSEWHERE";
 constexpr const char* ClosedBody =
     "THE GAME IS NO LONGER OPEN IN ANOTHER WINDOW OR TAB. PLAY HERE TO GO ON WITH YOUR PROGRESS.";
@@ -93,7 +97,10 @@ void ElsewhereNotice::OnHidden() {
 void ElsewhereNotice::ShowLease(Lease lease) {
     const bool unusable = lease == Lease::Unusable;
     title->content = unusable ? UnusableTitle : lease == Lease::Free ? ClosedTitle : OpenTitle;
-    body->content = unusable ? UnusableBody : lease == Lease::Free ? ClosedBody : OpenBody;
+    body->content = unusable                               ? UnusableBody
+                    : lease == Lease::Free                 ? ClosedBody
+                    : PendingSaves::GaveWayToAnotherCopy() ? LostBody
+                                                           : OpenBody;
     UiKit::LabelOf(*playHere).content = unusable ? TryAgain : PlayHere;
     if (lease == Lease::Asked) {
         ShowWaiting(waitedForAnswer += Time::RealDelta());

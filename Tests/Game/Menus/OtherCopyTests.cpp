@@ -307,6 +307,14 @@ TEST_P(OtherCopyOnDisplay, TheNoticeKeepsEveryTextInPlace) {
     host.storage.leaseProblem = "/home/player/.local/share/tavrin-arena/owner.lock: Permission denied";
     host.Step();
     Inspect("unusable");
+    host.storage.lease = Lease::Held;
+    host.Step();
+    host.storage.writeFailure = "No space left on device";
+    Data::ProfileService::Save(Profile());
+    host.storage.anotherCopyAsks = true;
+    host.Step();
+    ASSERT_THAT(TextOf("ElsewhereScreen/Body"), HasSubstr("COULD NOT BE SAVED"));
+    Inspect("lost");
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, OtherCopyOnDisplay, testing::ValuesIn(Displays), Display::NameOf);

@@ -14,6 +14,9 @@ using namespace Engine;
 using Fault = Storage::Fault;
 
 constexpr const char* Full = "No space left on device";
+constexpr const char* OpenBody = "YOU ARE PLAYING IN ANOTHER WINDOW OR TAB. YOUR PROGRESS IS SAVED THERE, NOT HERE.";
+constexpr const char* LostBody =
+    "YOU ARE PLAYING IN ANOTHER WINDOW OR TAB. THE LAST PROGRESS MADE HERE COULD NOT BE SAVED AND IS LOST.";
 
 // A device whose storage refuses every write for a while, played at an ordinary frame rate and at a slow one.
 class RefusingStorage : public MenuTest, public testing::WithParamInterface<float> {
@@ -139,6 +142,51 @@ TEST_P(RefusingStorage, ProgressThatWaitsWhenAnotherCopyTakesTheProfileIsNotWrit
     EXPECT_FALSE(PendingSaves::AnyWaiting());
     EXPECT_FALSE(BannerShown());
     EXPECT_FALSE(IsShown("QuitQuestion"));
+}
+
+// Another copy asks for the profile while a write waits: this copy tries it once more before it lets go.
+TEST_P(RefusingStorage, ProgressThatWaitsIsWrittenBeforeACopyThatAsksIsLetHaveTheProfile) {
+    EnterAsGuest();
+    Refuses(Fault::Full);
+    LoseAMatch();
+    ASSERT_TRUE(PendingSaves::AnyWaiting());
+    const int coins = CoinsShown();
+
+    TakesWritesAgain();
+    host.storage.anotherCopyAsks = true;
+    host.Step(FrameTime());
+    ASSERT_EQ(host.storage.lease, Storage::Lease::HeldElsewhere);
+    EXPECT_EQ(StoredProfile().coins, coins) << "written before the retry that was due, and before letting go";
+    EXPECT_EQ(StoredProfile().losses, 1);
+    host.Step(FrameTime());
+    ASSERT_TRUE(IsShown("ElsewhereScreen"));
+    EXPECT_EQ(TextOf("ElsewhereScreen/Body"), OpenBody);
+}
+
+TEST_P(RefusingStorage, ProgressThatStillCannotBeWrittenWhenACopyAsksIsSaidToBeLost) {
+    EnterAsGuest();
+    Refuses(Fault::Full);
+    LoseAMatch();
+    host.storage.anotherCopyAsks = true;
+    host.RunFor(2, FrameTime());
+    ASSERT_EQ(host.storage.lease, Storage::Lease::HeldElsewhere);
+    EXPECT_EQ(StoredProfile().losses, 0);
+    ASSERT_TRUE(IsShown("ElsewhereScreen"));
+    EXPECT_EQ(TextOf("ElsewhereScreen/Body"), LostBody);
+    EXPECT_EQ(MisplacedTexts(Find("ElsewhereScreen")), Texts{});
+    EXPECT_FALSE(BannerShown()) << "the notice says it, over everything";
+    EXPECT_FALSE(PendingSaves::AnyWaiting());
+    Screenshot(fmt::format("lost-to-another-copy-{}fps", static_cast<int>(std::round(1 / FrameTime()))));
+
+    // Played here again with nothing waiting, the next handover loses nothing and says so.
+    TakesWritesAgain();
+    host.storage.lease = Storage::Lease::Held;
+    host.RunFor(0.5f, FrameTime());
+    ASSERT_FALSE(IsShown("ElsewhereScreen"));
+    host.storage.anotherCopyAsks = true;
+    host.RunFor(0.5f, FrameTime());
+    ASSERT_TRUE(IsShown("ElsewhereScreen"));
+    EXPECT_EQ(TextOf("ElsewhereScreen/Body"), OpenBody);
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, RefusingStorage, testing::Values(1.0f / 60, 0.1f),
