@@ -50,10 +50,10 @@ std::vector<std::string> Environment(const std::optional<std::filesystem::path>&
         environment.emplace_back(variable);
     }
     if (clockFile) {
-        environment.insert(environment.end(),
-                           {std::string("LD_PRELOAD=") + TAVRIN_FAKETIME_LIBRARY,
-                            "FAKETIME_TIMESTAMP_FILE=" + clockFile->string(), "FAKETIME_NO_CACHE=1",
-                            "FAKETIME_DONT_FAKE_MONOTONIC=1", "FAKETIME_DISABLE_SHM=1", "ASAN_OPTIONS=" + sanitizer});
+        environment.insert(environment.end(), {std::string("LD_PRELOAD=") + TAVRIN_FAKETIME_LIBRARY,
+                                               "FAKETIME_TIMESTAMP_FILE=" + clockFile->string(), "FAKETIME_NO_CACHE=1",
+                                               "FAKETIME_DONT_FAKE_MONOTONIC=1", "FAKETIME_DISABLE_SHM=1",
+                                               "NO_FAKE_STAT=1", "ASAN_OPTIONS=" + sanitizer});
     }
     return environment;
 }

@@ -53,7 +53,7 @@ def on_game_day(env):
         raise Failure("libfaketime is not installed: Tools/Setup/install.sh test installs it")
     offset = round(time.mktime(time.strptime(GAME_DAY, "%Y-%m-%d %H:%M:%S")) - time.time())
     return dict(env, LD_PRELOAD=libraries[0], FAKETIME=f"{offset:+d}", FAKETIME_DONT_FAKE_MONOTONIC="1",
-                FAKETIME_DISABLE_SHM="1")
+                FAKETIME_DISABLE_SHM="1", NO_FAKE_STAT="1")
 
 
 def at_reference(point):

@@ -12,7 +12,8 @@ if [ -z "$library" ]; then
     exit 1
 fi
 # An offset rather than a start, so that every process that the command starts, at whatever moment, sees one clock.
+# Files keep their real times: faking them takes a lock that a process which forks can leave held, and hang.
 offset=$(( $(TZ=$zone date -d "$start" +%s) - $(date +%s) ))
 echo "From here on the clock reads $start in $zone"
-TZ=$zone LD_PRELOAD=$library FAKETIME=$(printf '%+d' "$offset") FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME_DISABLE_SHM=1 \
+TZ=$zone LD_PRELOAD=$library FAKETIME=$(printf '%+d' "$offset") FAKETIME_DONT_FAKE_MONOTONIC=1 FAKETIME_DISABLE_SHM=1 NO_FAKE_STAT=1 \
     "$@"
