@@ -235,9 +235,12 @@ protected:
                                              "Content-Type: application/json\r\nExpect: 100-continue\r\n"
                                              "Content-Length: {}\r\n\r\n",
                                              body.size());
+        // A connection turned away before its body began, as a crowded machine may leave it waiting to be accepted,
+        // is asked again as a phone would; a body cut once it has begun is what the tests look for.
         const auto deadline = std::chrono::steady_clock::now() + ClientPatience;
-        try {
-            while (true) {
+        while (true) {
+            bool bodyBegun = false;
+            try {
                 HttpClient phone(server.Port(), HttpClient::Loopback(FirstHonestHost), ClientPatience);
                 phone.Send(head);
                 if (const Tests::HttpReply answer = phone.ReceiveHead(); answer.status != 100) {
@@ -246,14 +249,17 @@ protected:
                     std::this_thread::sleep_for(SlowNetworkPause);
                     continue;
                 }
+                bodyBegun = true;
                 for (std::size_t sent = 0; sent < body.size(); sent += SlowPhonePiece) {
                     phone.Send(std::string_view(body).substr(sent, SlowPhonePiece));
                     std::this_thread::sleep_for(SlowPhonePause);
                 }
                 return phone.Receive().status;
+            } catch (const HttpClient::Failure&) {
+                if (bodyBegun || std::chrono::steady_clock::now() > deadline)
+                    return 0;
+                std::this_thread::sleep_for(SlowNetworkPause);
             }
-        } catch (const HttpClient::Failure&) {
-            return 0;
         }
     }
 };

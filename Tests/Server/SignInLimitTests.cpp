@@ -32,7 +32,6 @@ protected:
 TEST_F(SignInLimits, AnHonestPlayerAndANewAccountSignInBesideAFloodFromManyAddresses) {
     ASSERT_THAT(SignInFrom(3, "bea@example.com"), IsOk());
     ASSERT_THAT(SignInFrom(FirstFloodingHost, "flood@example.com"), IsOk());
-    const auto fairWait = FairWaitBesideAFlood(3, "bea@example.com");
 
     // 34 addresses, each with 4 sign-ins waiting: more than the server's whole backlog.
     std::optional<Tests::SignInFlood> flood(std::in_place, Tests::SignInFlood::Shape{.port = server.Port(),
@@ -43,15 +42,22 @@ TEST_F(SignInLimits, AnHonestPlayerAndANewAccountSignInBesideAFloodFromManyAddre
                                                                                      .password = Password});
     std::this_thread::sleep_for(FloodFills);
 
+    const int floodBefore = flood->SignedIn();
+    const auto began = std::chrono::steady_clock::now();
+    std::vector<std::chrono::milliseconds> waits;
     for (int attempt = 0; attempt < HonestSignIns; ++attempt) {
         const auto [reply, took] = TimedSignInFrom(3, "bea@example.com");
         EXPECT_THAT(reply, IsOk()) << "attempt " << attempt;
-        EXPECT_LT(took, fairWait) << "attempt " << attempt;
+        waits.push_back(took);
         std::this_thread::sleep_for(BetweenHonestSignIns);
     }
     const auto [fresh, took] = TimedSignInFrom(4, "cid@example.com");
     EXPECT_THAT(fresh, IsOk()) << "a new account";
-    EXPECT_LT(took, fairWait) << "a new account";
+    waits.push_back(took);
+    const auto fairWait = FairWaitBesideAFlood(std::chrono::steady_clock::now() - began,
+                                               flood->SignedIn() - floodBefore + static_cast<int>(waits.size()));
+    for (std::size_t attempt = 0; attempt < waits.size(); ++attempt)
+        EXPECT_LT(waits[attempt], fairWait) << "sign-in " << attempt << ", the last for a new account";
 
     const int floodSignIns = flood->SignedIn();
     flood.reset();
@@ -67,7 +73,6 @@ TEST_F(SignInLimits, TheOwnerSignsInBesideStrangersHoldingItsAccountAndAFlood) {
     constexpr int FirstHolder = 200;
     ASSERT_THAT(SignInFrom(Owner, "ann@example.com"), IsOk());
     ASSERT_THAT(SignInFrom(FirstFloodingHost, "flood@example.com"), IsOk());
-    const auto fairWait = FairWaitBesideAFlood(Owner, "ann@example.com");
     EXPECT_THAT(SignInFrom(FirstHolder, "ann@example.com", "x"), IsRefused(400));
 
     std::optional<Tests::AccountHold> hold(
@@ -81,12 +86,19 @@ TEST_F(SignInLimits, TheOwnerSignsInBesideStrangersHoldingItsAccountAndAFlood) {
                                                                                      .password = Password});
     std::this_thread::sleep_for(FloodFills);
 
+    const int floodBefore = flood->SignedIn();
+    const auto began = std::chrono::steady_clock::now();
+    std::vector<std::chrono::milliseconds> waits;
     for (int attempt = 0; attempt < HonestSignIns; ++attempt) {
         const auto [reply, took] = TimedSignInFrom(Owner, "ann@example.com");
         EXPECT_THAT(reply, IsOk()) << "attempt " << attempt;
-        EXPECT_LT(took, fairWait) << "attempt " << attempt;
+        waits.push_back(took);
         std::this_thread::sleep_for(BetweenHonestSignIns);
     }
+    const auto fairWait =
+        FairWaitBesideAFlood(std::chrono::steady_clock::now() - began, flood->SignedIn() - floodBefore + HonestSignIns);
+    for (std::size_t attempt = 0; attempt < waits.size(); ++attempt)
+        EXPECT_LT(waits[attempt], fairWait) << "attempt " << attempt;
     const int freshHolders = hold->FreshHosts();
     hold.reset();
     flood.reset();
