@@ -27,6 +27,30 @@ class SignInLimits : public ProgramTest {
 protected:
     // A request that only a signed-in player may make.
     Reply GuildInfo(const Session& session) { return Post("guild.php", {{"session", session}, {"action", "info"}}); }
+
+    // Each honest sign-in beside the flood, a second apart, then `last` if there is one, each answered within a fair
+    // turn of the flood's own pace over that span.
+    void ExpectFairSignInsBeside(const Tests::SignInFlood& flood, int host, const std::string& email,
+                                 const std::function<std::pair<Reply, std::chrono::milliseconds>()>& last = {}) {
+        const int floodBefore = flood.SignedIn();
+        const auto began = std::chrono::steady_clock::now();
+        std::vector<std::chrono::milliseconds> waits;
+        for (int attempt = 0; attempt < HonestSignIns; ++attempt) {
+            const auto [reply, took] = TimedSignInFrom(host, email);
+            EXPECT_THAT(reply, IsOk()) << "attempt " << attempt;
+            waits.push_back(took);
+            std::this_thread::sleep_for(BetweenHonestSignIns);
+        }
+        if (last) {
+            const auto [reply, took] = last();
+            EXPECT_THAT(reply, IsOk()) << "the last sign-in";
+            waits.push_back(took);
+        }
+        const auto fairWait = FairWaitBesideAFlood(std::chrono::steady_clock::now() - began,
+                                                   flood.SignedIn() - floodBefore + static_cast<int>(waits.size()));
+        for (std::size_t attempt = 0; attempt < waits.size(); ++attempt)
+            EXPECT_LT(waits[attempt], fairWait) << "sign-in " << attempt;
+    }
 };
 
 TEST_F(SignInLimits, AnHonestPlayerAndANewAccountSignInBesideAFloodFromManyAddresses) {
@@ -42,22 +66,8 @@ TEST_F(SignInLimits, AnHonestPlayerAndANewAccountSignInBesideAFloodFromManyAddre
                                                                                      .password = Password});
     std::this_thread::sleep_for(FloodFills);
 
-    const int floodBefore = flood->SignedIn();
-    const auto began = std::chrono::steady_clock::now();
-    std::vector<std::chrono::milliseconds> waits;
-    for (int attempt = 0; attempt < HonestSignIns; ++attempt) {
-        const auto [reply, took] = TimedSignInFrom(3, "bea@example.com");
-        EXPECT_THAT(reply, IsOk()) << "attempt " << attempt;
-        waits.push_back(took);
-        std::this_thread::sleep_for(BetweenHonestSignIns);
-    }
-    const auto [fresh, took] = TimedSignInFrom(4, "cid@example.com");
-    EXPECT_THAT(fresh, IsOk()) << "a new account";
-    waits.push_back(took);
-    const auto fairWait = FairWaitBesideAFlood(std::chrono::steady_clock::now() - began,
-                                               flood->SignedIn() - floodBefore + static_cast<int>(waits.size()));
-    for (std::size_t attempt = 0; attempt < waits.size(); ++attempt)
-        EXPECT_LT(waits[attempt], fairWait) << "sign-in " << attempt << ", the last for a new account";
+    // The last for a new account.
+    ExpectFairSignInsBeside(*flood, 3, "bea@example.com", [this] { return TimedSignInFrom(4, "cid@example.com"); });
 
     const int floodSignIns = flood->SignedIn();
     flood.reset();
@@ -86,19 +96,7 @@ TEST_F(SignInLimits, TheOwnerSignsInBesideStrangersHoldingItsAccountAndAFlood) {
                                                                                      .password = Password});
     std::this_thread::sleep_for(FloodFills);
 
-    const int floodBefore = flood->SignedIn();
-    const auto began = std::chrono::steady_clock::now();
-    std::vector<std::chrono::milliseconds> waits;
-    for (int attempt = 0; attempt < HonestSignIns; ++attempt) {
-        const auto [reply, took] = TimedSignInFrom(Owner, "ann@example.com");
-        EXPECT_THAT(reply, IsOk()) << "attempt " << attempt;
-        waits.push_back(took);
-        std::this_thread::sleep_for(BetweenHonestSignIns);
-    }
-    const auto fairWait =
-        FairWaitBesideAFlood(std::chrono::steady_clock::now() - began, flood->SignedIn() - floodBefore + HonestSignIns);
-    for (std::size_t attempt = 0; attempt < waits.size(); ++attempt)
-        EXPECT_LT(waits[attempt], fairWait) << "attempt " << attempt;
+    ExpectFairSignInsBeside(*flood, Owner, "ann@example.com");
     const int freshHolders = hold->FreshHosts();
     hold.reset();
     flood.reset();
