@@ -1,3 +1,4 @@
+#include "Engine/Platform/Preferences.h"
 #include "Scripts/Core/Services/AccountService.h"
 #include "Tests/Online/FakeServer.h"
 #include "Tests/Online/OnlineTest.h"
@@ -116,7 +117,11 @@ TEST_F(AccountsOnline, ACopyLeftUnsentGoesUpAtTheNextStartOrOnceTheBackendAnswer
 
     RunAsNewProcess([&] {
         LaunchOnDevice(1);
-        ASSERT_TRUE(Await([&] { return CloudCoins(player) == StoredProfile().coins; })) << server.Log();
+        // Everything of the start has gone up and been answered, so that the match's copy is the next to go.
+        ASSERT_TRUE(Await([&] {
+            return CloudCoins(player) == StoredProfile().coins && !Core::AccountService::IsCatchingUp() &&
+                   Engine::Preferences::GetString(Core::AccountService::UnsentKey).empty();
+        })) << server.Log();
 
         // A backend that fails for a while, and then the leaderboard answers.
         FakeServer failing("HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\n\r\n");
