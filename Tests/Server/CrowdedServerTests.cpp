@@ -336,11 +336,13 @@ TEST_F(CrowdedServer, HeadsThatNeverEndFromManyHostsStayWithinABudgetAndGiveThei
 
     crowd.reset();
     EXPECT_TRUE(WaitFor([&] { return OpenDescriptors() <= descriptors; })) << "the server kept connections open";
-    // What the address sanitizer keeps for itself grows with what the server took, so what is given back is a share.
+    // What the address sanitizer keeps for itself grows with what the server took, so what is given back is a share:
+    // the optimised server kept about an eighth, the sanitized one up to about half on a busy machine, and a server
+    // that gives nothing back keeps nearly all.
     std::size_t kept = 0;
     EXPECT_TRUE(WaitFor([&] {
         kept = ResidentBytes() - std::min(before, ResidentBytes());
-        return kept < grown / 2;
+        return kept < grown * 3 / 4;
     })) << kept
         << " bytes kept of " << grown << ", from " << before;
 }
