@@ -71,9 +71,15 @@ Answer AlreadyInGuild() {
 
 Answer Browse(Call& call) {
     // Sorting by week first puts the guilds that are idle this week last, whatever they played before. A week stored
-    // while the wall clock was ahead counts as this one.
-    Rows row = call.db.Query("SELECT public_id, name, tag, members, iif(week >= ?1, matches, 0) FROM guilds "
-                             "ORDER BY is_full, min(week, ?1) DESC, matches DESC LIMIT ?2",
+    // while the wall clock was ahead counts as this one: those few are merged with the first of the rest in the
+    // index's order, so that a browse reads a page of the index rather than sorting every guild.
+    Rows row = call.db.Query("SELECT public_id, name, tag, members, iif(week >= ?1, matches, 0) FROM ("
+                             "  SELECT public_id, name, tag, members, week, matches, is_full FROM guilds"
+                             "  WHERE is_full IN (0, 1) AND week > ?1"
+                             "  UNION ALL"
+                             "  SELECT * FROM (SELECT public_id, name, tag, members, week, matches, is_full FROM guilds"
+                             "                 WHERE week <= ?1 ORDER BY is_full, week DESC, matches DESC LIMIT ?2))"
+                             " ORDER BY is_full, min(week, ?1) DESC, matches DESC LIMIT ?2",
                              Week(call.now).Number(), BrowseCount);
     std::vector<Json> guilds;
     while (row.Next())
