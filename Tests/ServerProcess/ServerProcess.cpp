@@ -1,8 +1,11 @@
 #include "Tests/ServerProcess/ServerProcess.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,6 +83,27 @@ pid_t Spawn(std::vector<std::string> arguments, std::vector<std::string> environ
 
 } // namespace
 
+// A socket bound to the port on the loopback of `host`, or -1 where the port cannot be held.
+int HoldPort(const std::string& host, int port) {
+    const bool v6 = host == ServerProcess::Ipv6Loopback;
+    const int held = socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (held < 0)
+        return -1;
+    sockaddr_in v4Address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port)), .sin_addr = {}};
+    sockaddr_in6 v6Address{};
+    v6Address.sin6_family = AF_INET6;
+    v6Address.sin6_port = htons(static_cast<std::uint16_t>(port));
+    v6Address.sin6_addr = in6addr_loopback;
+    inet_pton(AF_INET, ServerProcess::Ipv4Loopback, &v4Address.sin_addr);
+    const int bound = v6 ? bind(held, reinterpret_cast<const sockaddr*>(&v6Address), sizeof v6Address)
+                         : bind(held, reinterpret_cast<const sockaddr*>(&v4Address), sizeof v4Address);
+    if (bound != 0) {
+        close(held);
+        return -1;
+    }
+    return held;
+}
+
 // libfaketime's start-at setting, in the local time that the server shares with this process.
 std::string ServerProcess::ClockAt(WallTime moment) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(moment);
@@ -100,6 +124,8 @@ ServerProcess::ServerProcess(Flags givenFlags, std::string givenHost, std::optio
 
 ServerProcess::~ServerProcess() {
     Kill();
+    if (portHold >= 0)
+        close(std::exchange(portHold, -1));
 }
 
 void ServerProcess::Start(int wantedPort) {
@@ -112,6 +138,8 @@ void ServerProcess::Start(int wantedPort) {
     std::optional<std::filesystem::path> clockFile;
     if (ownClock)
         clockFile = folder.Path() / ClockName;
+    if (portHold >= 0)
+        close(std::exchange(portHold, -1));
     pid = Spawn(std::move(arguments), Environment(clockFile), folder.Path() / LogName);
 
     const std::string listening = std::string(Listening) + host + ":";
@@ -137,6 +165,8 @@ int ServerProcess::Wait() {
     int status = 0;
     if (!IsRunning() || waitpid(std::exchange(pid, 0), &status, 0) < 0)
         throw std::logic_error("the server is not running");
+    if (port != 0 && portHold < 0)
+        portHold = HoldPort(host, port);
     return WIFEXITED(status) ? WEXITSTATUS(status) : SignalStatusBase + WTERMSIG(status);
 }
 

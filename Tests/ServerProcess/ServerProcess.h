@@ -84,6 +84,9 @@ private:
     std::chrono::steady_clock::time_point firstStart;
     pid_t pid = 0;
     int port = 0;
+    // While the server is stopped, a socket bound to its port, so that no other test's server is given the port
+    // before this one starts on it again.
+    int portHold = -1;
 };
 
 } // namespace Tavrin::Tests
