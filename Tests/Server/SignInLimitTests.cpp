@@ -28,6 +28,16 @@ protected:
     // A request that only a signed-in player may make.
     Reply GuildInfo(const Session& session) { return Post("guild.php", {{"session", session}, {"action", "info"}}); }
 
+    // 34 addresses signing in to one account, each with 4 sign-ins waiting: more than the server's whole backlog.
+    Tests::SignInFlood::Shape FloodShape() const {
+        return {.port = server.Port(),
+                .firstHost = FirstFloodingHost,
+                .hosts = 34,
+                .waitingPerHost = 4,
+                .email = "flood@example.com",
+                .password = Password};
+    }
+
     // Each honest sign-in beside the flood, a second apart, then `last` if there is one, each answered within a fair
     // turn of the flood's own pace over that span.
     void ExpectFairSignInsBeside(const Tests::SignInFlood& flood, int host, const std::string& email,
@@ -57,13 +67,7 @@ TEST_F(SignInLimits, AnHonestPlayerAndANewAccountSignInBesideAFloodFromManyAddre
     ASSERT_THAT(SignInFrom(3, "bea@example.com"), IsOk());
     ASSERT_THAT(SignInFrom(FirstFloodingHost, "flood@example.com"), IsOk());
 
-    // 34 addresses, each with 4 sign-ins waiting: more than the server's whole backlog.
-    std::optional<Tests::SignInFlood> flood(std::in_place, Tests::SignInFlood::Shape{.port = server.Port(),
-                                                                                     .firstHost = FirstFloodingHost,
-                                                                                     .hosts = 34,
-                                                                                     .waitingPerHost = 4,
-                                                                                     .email = "flood@example.com",
-                                                                                     .password = Password});
+    std::optional<Tests::SignInFlood> flood(std::in_place, FloodShape());
     std::this_thread::sleep_for(FloodFills);
 
     // The last for a new account.
@@ -88,12 +92,7 @@ TEST_F(SignInLimits, TheOwnerSignsInBesideStrangersHoldingItsAccountAndAFlood) {
     std::optional<Tests::AccountHold> hold(
         std::in_place,
         Tests::AccountHold::Shape{.port = server.Port(), .firstHost = FirstHolder, .email = "ann@example.com"});
-    std::optional<Tests::SignInFlood> flood(std::in_place, Tests::SignInFlood::Shape{.port = server.Port(),
-                                                                                     .firstHost = FirstFloodingHost,
-                                                                                     .hosts = 34,
-                                                                                     .waitingPerHost = 4,
-                                                                                     .email = "flood@example.com",
-                                                                                     .password = Password});
+    std::optional<Tests::SignInFlood> flood(std::in_place, FloodShape());
     std::this_thread::sleep_for(FloodFills);
 
     ExpectFairSignInsBeside(*flood, Owner, "ann@example.com");
