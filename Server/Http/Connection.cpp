@@ -111,6 +111,8 @@ public:
 
     bool AwaitsHead() const override { return awaitingHead; }
 
+    bool HasClosed() const override { return closed; }
+
     void CloseIfBehind() override {
         asio::dispatch(stream.get_executor(), [self = shared_from_this()] {
             if (self->pace.IsBehind(SteadyClock::now()) && !self->HasJustBeenSentAHead())
@@ -384,6 +386,7 @@ private:
     }
 
     void Close() {
+        closed = true;
         headShare.reset();
         bodyShare.reset();
         stream.close();
@@ -425,7 +428,8 @@ private:
     bool folded = false;
     std::atomic<bool> awaitingHead = false; // read by other threads
     bool dropped = false;
-    std::size_t searched = 0; // how far the buffer is known to hold no end of a head
+    std::atomic<bool> closed = false; // read by other threads
+    std::size_t searched = 0;         // how far the buffer is known to hold no end of a head
     Pace pace;
     // While a head or a body waits for its last bytes; they go before the pace.
     std::optional<BodyBudget::Share> headShare;

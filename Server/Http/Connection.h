@@ -47,6 +47,10 @@ public:
     // Whether it waits for a request's head, whether or not part of it has come. May be read from any thread.
     virtual bool AwaitsHead() const = 0;
 
+    // Whether it has closed its socket, so that its place is on its way back to the server. May be read from any
+    // thread.
+    virtual bool HasClosed() const = 0;
+
     // Makes room for another client: closes if it is still behind when its thread gets to it, otherwise carries on.
     virtual void CloseIfBehind() = 0;
 };

@@ -1,5 +1,7 @@
 #include "Server/Http/HttpServer.h"
 
+#include "Server/Http/MakingRoom.h"
+
 #include "Server/Support/Address.h"
 #include "Server/Support/Log.h"
 #include "Server/Support/Memory.h"
@@ -13,7 +15,6 @@
 #include <limits>
 #include <sstream>
 #include <thread>
-#include <tuple>
 
 namespace Tavrin::Server {
 namespace {
@@ -174,27 +175,19 @@ void HttpServer::Admit(Connection::Socket socket) {
     connections.emplace(connection.get(), Entry{connection, std::move(client)});
 }
 
-// First those that began to wait for a head longest ago, then those that have fallen furthest below the least rate of
-// a body or an answer, so that a phone sending or taking slowly keeps its place while heads that never end are left.
-// Where heads alone make the room `needed`, only heads go, up to `batch`; otherwise `batch` go, heads first. Each
-// decides on its own thread, where it may turn out to have caught up.
+// Each decides on its own thread, where it may turn out to have caught up.
 void HttpServer::CloseFurthestBehind(std::size_t needed, std::size_t batch) {
-    const auto now = std::chrono::steady_clock::now();
-    // Sorted by whether it moves a body or an answer, then by how far behind it is.
-    std::vector<std::tuple<bool, std::chrono::steady_clock::time_point, Connection*>> behind;
-    std::size_t heads = 0;
+    std::vector<Standing> standings;
+    std::vector<Connection*> standing;
+    standings.reserve(connections.size());
+    standing.reserve(connections.size());
     for (const auto& [key, entry] : connections) {
-        if (const auto paid = entry.connection->PaidUntil(); paid < now) {
-            const bool movesBody = !entry.connection->AwaitsHead();
-            heads += movesBody ? 0 : 1;
-            behind.emplace_back(movesBody, paid, key);
-        }
+        standings.push_back(
+            {.closed = key->HasClosed(), .awaitsHead = key->AwaitsHead(), .paidUntil = key->PaidUntil()});
+        standing.push_back(key);
     }
-    const std::size_t count = heads >= needed ? std::min(heads, batch) : batch;
-    const auto last = behind.begin() + static_cast<std::ptrdiff_t>(std::min(count, behind.size()));
-    std::nth_element(behind.begin(), last, behind.end());
-    for (auto slowest = behind.begin(); slowest != last; ++slowest)
-        std::get<Connection*>(*slowest)->CloseIfBehind();
+    for (const std::size_t slowest : FurthestBehind(standings, needed, batch, std::chrono::steady_clock::now()))
+        standing[slowest]->CloseIfBehind();
 }
 
 void HttpServer::Forget(Connection* closed) {

@@ -1,6 +1,9 @@
 #include "Server/Http/BodyBudget.h"
+#include "Server/Http/MakingRoom.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace Tavrin::Server {
 namespace {
@@ -43,6 +46,40 @@ TEST(Pace, AWaitForAHeadCountsFromItsStart) {
     EXPECT_TRUE(pace.IsBehind(Start + 1ms));
     pace.AnswerOwed();
     EXPECT_FALSE(pace.IsBehind(Start + 1ms));
+}
+
+// Which connections make room when descriptors run short, by their place in the list.
+TEST(MakingRoom, HeadsGoFirstThenTheBodiesFurthestBehindAndNobodyForRoomAlreadyOnItsWay) {
+    const Standing oldHead{.awaitsHead = true, .paidUntil = Start - 3s};
+    const Standing newHead{.awaitsHead = true, .paidUntil = Start - 1s};
+    const Standing slowBody{.paidUntil = Start - 2s};
+    const Standing slowerBody{.paidUntil = Start - 5s};
+    const Standing keepingUp{.paidUntil = Start + 1s};
+    const Standing owedAnAnswer{.paidUntil = Clock::time_point::max()};
+    const Standing closed{.closed = true, .awaitsHead = true, .paidUntil = Start - 9s};
+    struct Case {
+        const char* what;
+        std::vector<Standing> standings;
+        std::size_t needed;
+        std::size_t batch;
+        std::vector<std::size_t> chosen;
+    };
+    const std::vector<Case> cases = {
+        {"heads make the room", {slowBody, newHead, oldHead, keepingUp}, 1, 1, {2}},
+        {"heads alone up to the batch", {slowBody, newHead, oldHead}, 1, 5, {1, 2}},
+        {"too few heads: bodies furthest behind next", {slowBody, oldHead, slowerBody, keepingUp}, 2, 2, {1, 2}},
+        {"nobody who keeps up or is owed an answer", {keepingUp, owedAnAnswer, slowBody}, 3, 3, {2}},
+        {"connections that have closed make the room", {slowBody, closed, keepingUp}, 1, 4, {}},
+        {"and heads go beside them", {closed, slowBody, newHead}, 1, 4, {2}},
+        {"too few of them: bodies go too", {closed, slowBody, newHead}, 3, 4, {2, 1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::size_t> chosen = FurthestBehind(c.standings, c.needed, c.batch, Start);
+        std::sort(chosen.begin(), chosen.end());
+        std::vector<std::size_t> wanted = c.chosen;
+        std::sort(wanted.begin(), wanted.end());
+        EXPECT_EQ(chosen, wanted) << c.what;
+    }
 }
 
 class Budget : public testing::Test {
