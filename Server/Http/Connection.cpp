@@ -32,6 +32,11 @@ constexpr std::size_t DrainChunkBytes = HeadChunkBytes;
 
 // For a request's head, for its body, and for each step of a response. Trickling a request does not extend it.
 constexpr std::chrono::seconds Patience{15};
+
+// What the kernel may hold of the answers on their way to one client. Left to itself it lets the queue of a client
+// that asks and never reads grow to megabytes; this much keeps a phone's download going at several megabytes a second
+// on a slow network, and thousands of clients that never read hold no more than a few hundred megabytes.
+constexpr int SendBufferBytes = 128 << 10;
 constexpr std::chrono::seconds DrainPatience{2};
 
 constexpr std::string_view GoAhead = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -443,6 +448,7 @@ std::shared_ptr<Connection> Connection::Open(Socket socket, Peer peer, const Han
                                              BodyBudget& bodies, std::function<void(Connection*)> onClosed) {
     error_code ignored;
     socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    socket.set_option(asio::socket_base::send_buffer_size(SendBufferBytes), ignored);
     auto connection = std::make_shared<BeastConnection>(std::move(socket), std::move(peer), handler, heads, bodies,
                                                         std::move(onClosed));
     connection->ReadHead();

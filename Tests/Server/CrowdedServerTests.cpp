@@ -37,6 +37,15 @@ constexpr std::size_t LargeFileBytes = std::size_t{8} << 20;
 // The receive buffer of a client that reads nothing: the window that it offers stays this small.
 constexpr int SlowReaderBuffer = 4096;
 
+// Clients that ask for the large file several times over and never read: a kernel that let each socket's queue grow
+// as it would for a fast reader would hold megabytes for each of them.
+constexpr int NeverReading = 256;
+constexpr int AnswersAsked = 8;
+constexpr std::size_t UnsentCeiling = 512 << 10;
+// Reading the kernel's table of sockets costs a while where it lists many, so it is looked at a few times only.
+constexpr int QueueLooks = 10;
+constexpr std::chrono::milliseconds QueueLookPause{200};
+
 constexpr std::size_t LargestBody = 128 << 10;
 constexpr int StalledBodies = 3000;
 // The bodies that wait for their last bytes share tens of megabytes; what each connection costs besides is a few
@@ -151,9 +160,13 @@ protected:
         server.Start();
     }
 
-    // Bytes that have reached the server's sockets but not the server, accepted or not.
-    std::size_t UnreadBytes() const {
-        std::size_t unread = 0;
+    // What waits in the queues of the server's sockets, accepted or not.
+    struct Queued {
+        std::size_t unsent = 0; // the server has written it, its client has not taken it
+        std::size_t unread = 0; // it has reached the server's socket, not the server
+    };
+    Queued QueuedBytes() const {
+        Queued queued;
         std::ifstream sockets("/proc/net/tcp");
         std::string line;
         std::getline(sockets, line);
@@ -161,10 +174,12 @@ protected:
             std::istringstream fields(line);
             std::string slot, local, remote, state, queues;
             fields >> slot >> local >> remote >> state >> queues;
-            if (std::stoi(local.substr(local.find(':') + 1), nullptr, 16) == server.Port())
-                unread += std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16);
+            if (std::stoi(local.substr(local.find(':') + 1), nullptr, 16) == server.Port()) {
+                queued.unsent += std::stoul(queues.substr(0, queues.find(':')), nullptr, 16);
+                queued.unread += std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16);
+            }
         }
-        return unread;
+        return queued;
     }
 
     // Waits, for as long as a client's patience, until `done` holds, and says whether it did.
@@ -329,7 +344,7 @@ TEST_F(CrowdedServer, HeadsThatNeverEndFromManyHostsStayWithinABudgetAndGiveThei
 
     const std::string head = "GET / HTTP/1.1\r\nHost: localhost\r\nCookie: ";
     std::optional<std::list<HttpClient>> crowd = Crowd(UnendedHeads, head + std::string(HeadBytes - head.size(), 'a'));
-    EXPECT_TRUE(WaitFor([this] { return UnreadBytes() == 0; })) << "the server did not read the heads";
+    EXPECT_TRUE(WaitFor([this] { return QueuedBytes().unread == 0; })) << "the server did not read the heads";
     const std::size_t grown = ResidentBytes() - std::min(before, ResidentBytes());
     EXPECT_EQ(HonestStatuses(), AllAnswered());
     EXPECT_LT(grown, HeadsCeiling) << "from " << before;
@@ -345,6 +360,29 @@ TEST_F(CrowdedServer, HeadsThatNeverEndFromManyHostsStayWithinABudgetAndGiveThei
         return kept < grown * 3 / 4;
     })) << kept
         << " bytes kept of " << grown << ", from " << before;
+}
+
+// Clients that ask again and again and never take the answers hold no more than a little of the kernel's memory each,
+// however large the answers, and honest players are answered beside them.
+TEST_F(CrowdedServer, ClientsThatNeverTakeTheirAnswersHoldLittleOfTheKernelsMemory) {
+    std::string file(LargeFileBytes, '\0');
+    std::mt19937 random(7);
+    std::generate(file.begin(), file.end(), [&] { return static_cast<char>(random()); });
+    server.Folder().Write("site/large.png", file);
+    server.Folder().Write("site/index.html", "<!doctype html>");
+
+    std::string asked;
+    for (int again = 0; again < AnswersAsked; ++again)
+        asked += "GET /large.png HTTP/1.1\r\nHost: localhost\r\n\r\n";
+    std::list<HttpClient> readers = Crowd(NeverReading, asked);
+    // The queues fill as fast as the server writes; what matters is how far they go.
+    std::size_t unsent = 0;
+    for (int look = 0; look < QueueLooks; ++look) {
+        std::this_thread::sleep_for(QueueLookPause);
+        unsent = std::max(unsent, QueuedBytes().unsent);
+    }
+    EXPECT_LT(unsent, NeverReading * UnsentCeiling);
+    EXPECT_EQ(HonestStatuses(), AllAnswered());
 }
 
 // A phone on a bad network sends its save below the least rate, while hostile hosts keep opening connections that send
