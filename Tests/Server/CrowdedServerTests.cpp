@@ -239,6 +239,15 @@ protected:
                            LargestBody, std::string(LargestBody - 1, ' '));
     }
 
+    // A site with a file that does not compress, `/large.png`.
+    void ServeALargeFile() {
+        std::string file(LargeFileBytes, '\0');
+        std::mt19937 random(7);
+        std::generate(file.begin(), file.end(), [&] { return static_cast<char>(random()); });
+        server.Folder().Write("site/large.png", file);
+        server.Folder().Write("site/index.html", "<!doctype html>");
+    }
+
     static std::string SlowProfile() { return json{{"notes", std::string(SlowSaveBytes, 'a')}}.dump(); }
 
     // The status that a phone sending below the least rate gets for saving `profile`, or 0 where its body was cut or
@@ -293,11 +302,7 @@ TEST_F(CrowdedServer, OneByteHeadsFromManyHostsGiveWayToHonestRequests) {
 // any honest pace makes room for others once descriptors run short. There are more readers than descriptors, and the
 // honest requests wait behind them to be accepted, so they are answered only once readers have been cut.
 TEST_F(CrowdedServer, ReadersThatTakeALargeFileTooSlowlyGiveWayToHonestRequests) {
-    std::string file(LargeFileBytes, '\0');
-    std::mt19937 random(7);
-    std::generate(file.begin(), file.end(), [&] { return static_cast<char>(random()); });
-    server.Folder().Write("site/large.png", file);
-    server.Folder().Write("site/index.html", "<!doctype html>");
+    ServeALargeFile();
     ASSERT_TRUE(server.LeaveDescriptors(ReadersRoom));
 
     std::list<HttpClient> readers =
@@ -365,11 +370,7 @@ TEST_F(CrowdedServer, HeadsThatNeverEndFromManyHostsStayWithinABudgetAndGiveThei
 // Clients that ask again and again and never take the answers hold no more than a little of the kernel's memory each,
 // however large the answers, and honest players are answered beside them.
 TEST_F(CrowdedServer, ClientsThatNeverTakeTheirAnswersHoldLittleOfTheKernelsMemory) {
-    std::string file(LargeFileBytes, '\0');
-    std::mt19937 random(7);
-    std::generate(file.begin(), file.end(), [&] { return static_cast<char>(random()); });
-    server.Folder().Write("site/large.png", file);
-    server.Folder().Write("site/index.html", "<!doctype html>");
+    ServeALargeFile();
 
     std::string asked;
     for (int again = 0; again < AnswersAsked; ++again)
