@@ -261,11 +261,24 @@ void AccountService::Initialize() {
         if (IsSignedIn())
             SignOut();
     }
-    ProfileService::OnSaved.Subscribe(HandleProfileSaved);
-    Backend::OnReached.Subscribe(SendUnsentCopy);
+    // These two events outlive a run of the game; the screen's does not.
+    [[maybe_unused]] static const bool subscribed = [] {
+        ProfileService::OnSaved.Subscribe(HandleProfileSaved);
+        Backend::OnReached.Subscribe(SendUnsentCopy);
+        return true;
+    }();
     Screen::OnCameToFront().Subscribe(CatchUp);
     SendUnsentCopy();
     CatchUp();
+}
+
+void AccountService::Forget() {
+    initialized = false;
+    uploading = false;
+    waitingUpload.reset();
+    asking = false;
+    progressNotKept.reset();
+    pendingSignIn.reset();
 }
 
 void AccountService::Reload() {
