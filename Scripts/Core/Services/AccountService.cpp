@@ -3,6 +3,7 @@
 #include "Engine/Foundation/Log.h"
 #include "Engine/Foundation/Strings.h"
 #include "Engine/Platform/Device.h"
+#include "Engine/Platform/PendingSaves.h"
 #include "Engine/Platform/Platform.h"
 #include "Engine/Platform/Preferences.h"
 #include "Engine/Platform/Screen.h"
@@ -28,6 +29,8 @@ using Data::ProfileService;
 namespace {
 
 constexpr const char* RunnerName = "AccountRunner";
+// What `PendingSaves` is told this copy keeps until it holds the profile again.
+constexpr const char* WaitingSignIn = "the sign-in";
 constexpr const char* GuestMode = "guest";
 constexpr const char* GoogleMode = "google";
 constexpr const char* EmailMode = "email";
@@ -283,8 +286,10 @@ void AccountService::Forget() {
 
 void AccountService::Reload() {
     waitingUpload.reset();
-    if (const auto signedIn = std::exchange(pendingSignIn, std::nullopt))
+    if (const auto signedIn = std::exchange(pendingSignIn, std::nullopt)) {
         FinishSignIn(*signedIn);
+        PendingSaves::Release(WaitingSignIn);
+    }
     SendUnsentCopy();
     CatchUp();
 }
@@ -389,6 +394,7 @@ Routine AccountService::SendAuth(std::string url, std::string body, std::string 
     if (!Platform::Get().storage.IsHeld()) {
         Log::Warning("Signed in while another copy of the game holds the profile: the sign-in waits for this copy");
         pendingSignIn = signedIn;
+        PendingSaves::KeepUntilHeld(WaitingSignIn);
         co_return;
     }
     FinishSignIn(signedIn);

@@ -60,6 +60,9 @@ public:
     // again: what that copy's uploads came to is not known here, so it goes on as a new start does. A sign-in that the
     // backend accepted meanwhile, which nothing could store, is carried out now.
     static void Reload();
+    // A sign-in that the backend accepted while another copy of the game held the profile, kept only in this copy's
+    // memory until it plays here again: quitting first loses it, and the player signs in again.
+    static bool HasWaitingSignIn() { return pendingSignIn.has_value(); }
 
     // Asks the backend whether another device has saved since this one's progress was made, and takes that copy if so.
     // Nothing is asked for a guest, from a copy of the game that does not hold the profile, or while a copy is on its
