@@ -3,9 +3,9 @@
 #include "Engine/Scene/Scene.h"
 #include "Scripts/Bootstrap/GameBootstrap.h"
 #include "Scripts/Core/Match/MatchContext.h"
-#include "Scripts/Core/Match/MatchTeardown.h"
 #include "Scripts/Core/Presentation/CameraController.h"
 #include "Scripts/Core/Services/AccountService.h"
+#include "Scripts/Core/Services/AdMobService.h"
 #include "Scripts/Core/Services/RankedService.h"
 #include "Scripts/Core/Services/UpdateService.h"
 #include "Scripts/Data/ProfileService.h"
@@ -21,8 +21,8 @@ void BeginRun() {
     Core::AccountService::Forget();
     Core::RankedService::Forget();
     Core::UpdateService::Forget();
+    Core::AdMobService::Forget();
     Core::MatchContext::Clear();
-    Core::MatchTeardown::SkipMenuOnce = false;
     Core::CameraController::InteractionEnabled = true;
 }
 

@@ -264,10 +264,16 @@ void AccountService::Initialize() {
         if (IsSignedIn())
             SignOut();
     }
-    // These two events outlive a run of the game; the screen's does not.
+    // These two events outlive a run of the game, and are followed from its start on; the screen's ends with it.
     [[maybe_unused]] static const bool subscribed = [] {
-        ProfileService::OnSaved.Subscribe(HandleProfileSaved);
-        Backend::OnReached.Subscribe(SendUnsentCopy);
+        ProfileService::OnSaved.Subscribe([](const Data::PlayerProfile& profile) {
+            if (initialized)
+                HandleProfileSaved(profile);
+        });
+        Backend::OnReached.Subscribe([] {
+            if (initialized)
+                SendUnsentCopy();
+        });
         return true;
     }();
     Screen::OnCameToFront().Subscribe(CatchUp);

@@ -102,9 +102,10 @@ void ElsewhereNotice::OnHidden() {
 void ElsewhereNotice::ShowLease(Lease lease) {
     const bool unusable = lease == Lease::Unusable;
     title->content = unusable ? UnusableTitle : lease == Lease::Free ? ClosedTitle : OpenTitle;
+    // Once the other copy has closed, playing here keeps a sign-in that waits, as the closed notice says.
     body->content = unusable                                   ? UnusableBody
-                    : Core::AccountService::HasWaitingSignIn() ? SignInBody
                     : lease == Lease::Free                     ? ClosedBody
+                    : Core::AccountService::HasWaitingSignIn() ? SignInBody
                     : PendingSaves::GaveWayToAnotherCopy()     ? LostBody
                                                                : OpenBody;
     UiKit::LabelOf(*playHere).content = unusable ? TryAgain : PlayHere;

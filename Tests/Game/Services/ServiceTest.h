@@ -2,7 +2,9 @@
 
 #include "Engine/Scene/Scene.h"
 #include "Scripts/Core/Match/MatchContext.h"
+#include "Scripts/Core/Presentation/CameraController.h"
 #include "Scripts/Core/Services/AccountService.h"
+#include "Scripts/Core/Services/AdMobService.h"
 #include "Scripts/Core/Services/RankedService.h"
 #include "Scripts/Core/Services/UpdateService.h"
 #include "Scripts/Data/ProfileService.h"
@@ -22,6 +24,8 @@ protected:
         Core::RankedService::Forget();
         Core::UpdateService::Forget();
         Core::MatchContext::Clear();
+        Core::AdMobService::Forget();
+        Core::CameraController::InteractionEnabled = true;
     }
 
     // Owns the test's handlers of the services' events, which outlive a test as they outlive a run of the game: the
