@@ -91,9 +91,19 @@ void PendingSaves::LetGo() {
     }
 }
 
+void PendingSaves::KeepUntilHeld(const std::string& name) {
+    std::vector<std::string>& kept = Get().keptUntilHeld;
+    if (std::find(kept.begin(), kept.end(), name) == kept.end())
+        kept.push_back(name);
+}
+
+void PendingSaves::Release(const std::string& name) {
+    std::erase(Get().keptUntilHeld, name);
+}
+
 bool PendingSaves::AskToQuit() {
     PendingSaves& self = Get();
-    if (self.TryAll())
+    if (self.TryAll() && self.keptUntilHeld.empty())
         return true;
     // A second close while the question is up is the player's answer.
     if (self.quitAsked)
@@ -104,7 +114,7 @@ bool PendingSaves::AskToQuit() {
 
 bool PendingSaves::MayQuit() {
     const PendingSaves& self = Get();
-    return self.quitConfirmed || (self.quitAsked && self.waiting.empty());
+    return self.quitConfirmed || (self.quitAsked && self.waiting.empty() && self.keptUntilHeld.empty());
 }
 
 void PendingSaves::Frame(float realSeconds) {

@@ -45,6 +45,13 @@ public:
     // Tries every write that waits, at once. True when nothing waits any more.
     static bool TryNow();
 
+    // What this copy holds only in memory until it holds the storage again, where nothing of it can be written
+    // meanwhile, such as a sign-in that a backend accepted while another copy held the storage. Quitting while any is
+    // kept is asked first, as with a refused write; `Release` once it is written or no longer wanted.
+    static void KeepUntilHeld(const std::string& name);
+    static void Release(const std::string& name);
+    static bool AnyKeptUntilHeld() { return !Get().keptUntilHeld.empty(); }
+
     // Quitting while progress waits is first asked of the player (`QuitAsked`), who may quit anyway or stay. A host
     // calls `AskToQuit` when the player closes the app and quits once it answers true, at once or on a later frame.
     static bool AskToQuit();
@@ -69,6 +76,7 @@ private:
 
     Storage& storage;
     std::vector<Waiting> waiting;
+    std::vector<std::string> keptUntilHeld;
     Storage::Fault lastFault = Storage::Fault::Other;
     float sinceLastTry = 0;
     bool gaveWay = false;

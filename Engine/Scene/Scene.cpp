@@ -72,6 +72,7 @@ void Scene::Unload() {
 void Scene::Rebuild() {
     DestroyRoots(false);
     builder();
+    builtBefore = true;
     RunStartSteps();
 }
 

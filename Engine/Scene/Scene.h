@@ -46,6 +46,9 @@ public:
 
     // At the end of the frame, destroys all but the persistent objects and builds the scene anew.
     static void Reload() { Get().reloadWanted = true; }
+    // While the scene is built for the first time by this app, rather than rebuilt by a reload: what a game keeps
+    // across its reloads begins afresh here, even when an earlier app ran in the same process.
+    static bool IsFirstBuild() { return !Get().builtBefore; }
 
     void Load(Builder sceneBuilder);
     void RunStartSteps();
@@ -88,6 +91,7 @@ private:
     std::vector<Component*> unsettled; // A stack, shared by nested calls of `SetActive`.
     std::vector<Handle<SceneObject>> doomed;
     bool reloadWanted = false;
+    bool builtBefore = false;
 };
 
 } // namespace Tavrin::Engine

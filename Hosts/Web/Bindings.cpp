@@ -41,8 +41,9 @@ EMSCRIPTEN_BINDINGS(Game) {
     Export("draw", [] { host->Draw(); });
     Export("loseGraphics", [] { host->LoseGraphics(); });
     Export("cameToFront", [] { Screen::CameToFront(); });
-    // Tries the writes that wait once more, and says whether any still does.
-    Export("keepsUnsavedProgress", [] { return !PendingSaves::TryNow(); });
+    // Tries the writes that wait once more, and says whether any still does, or whether this tab keeps something that
+    // it can write only once it holds the stored files again.
+    Export("keepsUnsavedProgress", [] { return !PendingSaves::TryNow() || PendingSaves::AnyKeptUntilHeld(); });
     // Tries them once more as another tab is let have the stored files; what still fails is said to be lost.
     Export("lettingGo", [] { PendingSaves::LetGo(); });
 

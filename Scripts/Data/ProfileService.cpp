@@ -46,6 +46,12 @@ PlayerProfile& ProfileService::Load() {
     return *cached;
 }
 
+void ProfileService::Forget() {
+    cached.reset();
+    wasUnreadable = false;
+    mustMoveFileAside = false;
+}
+
 void ProfileService::Save(const PlayerProfile& profile) {
     PlayerProfile& shared = Load();
     if (&profile != &shared)

@@ -10,8 +10,8 @@
 
 namespace Tavrin::Data {
 
-// Keeps the one profile of the process and its file. The profile never moves, so a reference to it stays good for as
-// long as the game runs. A failure is logged and never reaches the caller; a write that the device refuses is tried
+// Keeps the one profile of a run of the game and its file. The profile never moves, so a reference to it stays good for
+// as long as the game runs. A failure is logged and never reaches the caller; a write that the device refuses is tried
 // again until it succeeds (`Engine::PendingSaves`), and a file that cannot be read is moved aside before anything is
 // written in its place.
 //
@@ -32,6 +32,9 @@ public:
     // Reads the file again into the shared profile: what another copy of the game stored while it held the storage.
     // No file gives a fresh profile.
     static PlayerProfile& Reload();
+
+    // Lets the next call of `Load` read the file again, as at the start of a run of the game.
+    static void Forget();
 
     static std::string FilePath();
     // There was a file when the game started, but the player got a fresh profile in its place.

@@ -169,12 +169,10 @@ void Api::Dispatch(std::string_view endpoint, JsonRecord body, std::string_view 
         EmailSignIn::Screening screening = emailSignIn.Screen(body, sender);
         if (screening.refusal)
             return respond(*std::move(screening.refusal));
-        // A sender that the account was signed in to from before has places of its own, which strangers cannot take.
-        std::string account = EmailSignIn::AccountOf(body);
-        if (screening.knownSender)
-            account.append(1, '\n').append(sender);
-        return SignInOn(passwordWorkers, emailSignIn, std::move(body), std::move(sender), account, respond,
-                        screening.knownSender);
+        // The senders that the account was signed in to from before share places of their own, which strangers
+        // cannot take.
+        return SignInOn(passwordWorkers, emailSignIn, std::move(body), std::move(sender), EmailSignIn::AccountOf(body),
+                        respond, screening.knownSender);
     }
     // A Google token names its account before it is verified, and anybody can name anybody's; were the account's
     // share counted by that name, forged tokens could hold the owner's places. A verification takes little of the

@@ -4,11 +4,15 @@
 #include "Server/Features/Week.h"
 #include "Server/Support/Text.h"
 
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
 namespace Tavrin::Server::Guilds {
 namespace {
 
 constexpr int MaxMembers = 20;
-constexpr int BrowseCount = 50;
+constexpr std::size_t BrowseCount = 50;
 
 struct Spelling {
     std::size_t minLength;
@@ -71,23 +75,41 @@ Answer AlreadyInGuild() {
 
 Answer Browse(Call& call) {
     // Sorting by week first puts the guilds that are idle this week last, whatever they played before. A week stored
-    // while the wall clock was ahead counts as this one: those few are merged with the first of the rest in the
-    // index's order, so that a browse reads a page of the index rather than sorting every guild.
-    Rows row = call.db.Query("SELECT public_id, name, tag, members, iif(week >= ?1, matches, 0) FROM ("
-                             "  SELECT public_id, name, tag, members, week, matches, is_full FROM guilds"
-                             "  WHERE is_full IN (0, 1) AND week > ?1"
-                             "  UNION ALL"
-                             "  SELECT * FROM (SELECT public_id, name, tag, members, week, matches, is_full FROM guilds"
-                             "                 WHERE week <= ?1 ORDER BY is_full, week DESC, matches DESC LIMIT ?2))"
-                             " ORDER BY is_full, min(week, ?1) DESC, matches DESC LIMIT ?2",
-                             Week(call.now).Number(), BrowseCount);
+    // while the wall clock was ahead counts as this one. Those few come first in the index's order, ahead of the rest
+    // of their kind: the browse reads the index in order until it has a page of the rest, and sorts what it read, so
+    // that it reads a page of the index rather than every guild.
+    const int week = Week(call.now).Number();
+    struct Listed {
+        Json entry;
+        int isFull;
+        int week;
+        int matches;
+    };
+    std::vector<Listed> read;
+    std::size_t ofThisWeekOrBefore = 0;
+    Rows row = call.db.Query("SELECT public_id, name, tag, members, is_full, week, matches FROM guilds "
+                             "ORDER BY is_full, week DESC, matches DESC");
+    while (ofThisWeekOrBefore < BrowseCount && row.Next()) {
+        const int stored = row.Int(5);
+        ofThisWeekOrBefore += stored <= week ? 1 : 0;
+        read.push_back({.entry = Json::Object({{"id", row.Text(0)},
+                                               {"name", row.Text(1)},
+                                               {"tag", row.Text(2)},
+                                               {"members", row.Int(3)},
+                                               {"weekly", stored >= week ? row.Int(6) : 0}}),
+                        .isFull = row.Int(4),
+                        .week = std::min(stored, week),
+                        .matches = row.Int(6)});
+    }
+    std::stable_sort(read.begin(), read.end(), [](const Listed& a, const Listed& b) {
+        return std::tuple(a.isFull, -a.week, -a.matches) < std::tuple(b.isFull, -b.week, -b.matches);
+    });
+    if (read.size() > BrowseCount)
+        read.erase(read.begin() + BrowseCount, read.end());
     std::vector<Json> guilds;
-    while (row.Next())
-        guilds.push_back(Json::Object({{"id", row.Text(0)},
-                                       {"name", row.Text(1)},
-                                       {"tag", row.Text(2)},
-                                       {"members", row.Int(3)},
-                                       {"weekly", row.Int(4)}}));
+    guilds.reserve(read.size());
+    for (Listed& listed : read)
+        guilds.push_back(std::move(listed.entry));
     return Answer::Ok({{"ok", true}, {"guilds", guilds}});
 }
 

@@ -34,9 +34,11 @@ bool WorkerPool::TryPost(const std::string& sender, const std::string& account, 
         const Sender& current = known == senders.end() ? nobody : known->second;
         if (current.waiting.size() + current.running >= limits.perSender)
             return false;
+        kept = kept && keptWaiting < limits.backlog / 2;
+        auto& places = kept ? keptAccountJobs : accountJobs;
         if (!account.empty()) {
-            const auto jobs = accountJobs.find(account);
-            if (jobs != accountJobs.end() && jobs->second >= limits.perAccount)
+            const auto jobs = places.find(account);
+            if (jobs != places.end() && jobs->second >= limits.perAccount)
                 return false;
         }
         if (waitingJobs >= limits.backlog) {
@@ -48,12 +50,9 @@ bool WorkerPool::TryPost(const std::string& sender, const std::string& account, 
         Sender& queue = senders[sender];
         if (queue.waiting.empty())
             turns.push_back(sender);
-        const auto isKept = [](const Queued& queued) { return queued.kept; };
-        kept = kept && keptWaiting < limits.backlog / 2 &&
-               std::none_of(queue.waiting.begin(), queue.waiting.end(), isKept);
         queue.waiting.push_back({.job = std::move(job), .account = account, .order = ++posted, .kept = kept});
         if (!account.empty())
-            ++accountJobs[account];
+            ++places[account];
         ++waitingJobs;
         keptWaiting += kept ? 1 : 0;
         changed.notify_one();
@@ -64,30 +63,36 @@ bool WorkerPool::TryPost(const std::string& sender, const std::string& account, 
 }
 
 std::optional<WorkerPool::Queued> WorkerPool::TakePlaceFromBusiest(const Sender& newcomer) {
-    // Among senders with as many waiting, the one whose newest job came last gives it up: it has waited least. A kept
-    // job gives up nothing.
+    // Among senders with as many waiting that they may give up, the one whose newest such job came last gives it up:
+    // it has waited least. A kept job gives up nothing.
+    const auto newestGivable = [](const Sender& sender) {
+        return std::find_if(sender.waiting.rbegin(), sender.waiting.rend(),
+                            [](const Queued& queued) { return !queued.kept; });
+    };
     const auto givable = [](const Sender& sender) {
-        return sender.waiting.empty() || sender.waiting.back().kept ? 0 : sender.waiting.size();
+        return static_cast<std::size_t>(std::count_if(sender.waiting.begin(), sender.waiting.end(),
+                                                      [](const Queued& queued) { return !queued.kept; }));
     };
     const auto busier = [&](const auto& a, const auto& b) {
         const auto sizeA = givable(a.second);
         const auto sizeB = givable(b.second);
         if (sizeA != sizeB)
             return sizeA < sizeB;
-        return sizeA > 0 && a.second.waiting.back().order < b.second.waiting.back().order;
+        return sizeA > 0 && newestGivable(a.second)->order < newestGivable(b.second)->order;
     };
     const auto busiest = std::max_element(senders.begin(), senders.end(), busier);
     if (busiest == senders.end() || givable(busiest->second) == 0)
         return std::nullopt;
-    const std::size_t most = busiest->second.waiting.size();
+    const std::size_t most = givable(busiest->second);
     if (!newcomer.waiting.empty() && most <= newcomer.waiting.size() + 1)
         return std::nullopt;
 
     Sender& giver = busiest->second;
-    Queued taken = std::move(giver.waiting.back());
-    giver.waiting.pop_back();
+    const auto newest = std::next(newestGivable(giver)).base();
+    Queued taken = std::move(*newest);
+    giver.waiting.erase(newest);
     --waitingJobs;
-    Release(taken.account);
+    Release(taken);
     if (giver.waiting.empty()) {
         std::erase(turns, busiest->first);
         if (giver.running == 0)
@@ -96,30 +101,42 @@ std::optional<WorkerPool::Queued> WorkerPool::TakePlaceFromBusiest(const Sender&
     return taken;
 }
 
-void WorkerPool::Release(const std::string& account) {
-    if (account.empty())
+void WorkerPool::Release(const Queued& queued) {
+    if (queued.account.empty())
         return;
-    const auto jobs = accountJobs.find(account);
+    auto& places = queued.kept ? keptAccountJobs : accountJobs;
+    const auto jobs = places.find(queued.account);
     if (--jobs->second == 0)
-        accountJobs.erase(jobs);
+        places.erase(jobs);
 }
 
 std::size_t WorkerPool::Entries() {
     const std::scoped_lock lock(mutex);
-    return senders.size() + accountJobs.size();
+    return senders.size() + accountJobs.size() + keptAccountJobs.size();
 }
 
-std::string WorkerPool::NextTurn() {
-    auto next = turns.begin();
-    if (keptNext && keptWaiting > 0) {
-        const auto kept = std::find_if(turns.begin(), turns.end(), [this](const std::string& name) {
-            return senders.find(name)->second.waiting.front().kept;
-        });
-        next = kept == turns.end() ? next : kept;
-    }
-    std::string name = std::move(*next);
-    turns.erase(next);
-    return name;
+std::pair<std::string, WorkerPool::Queued> WorkerPool::TakeNextJob() {
+    const bool othersWait = waitingJobs > keptWaiting;
+    const bool keptTurn = keptWaiting > 0 && (!othersWait || turnsSinceKept + 1 >= TurnsPerKept);
+    const auto ofThisTurn = [keptTurn](const Queued& queued) { return queued.kept == keptTurn; };
+    const auto turn = std::find_if(turns.begin(), turns.end(), [&](const std::string& name) {
+        const std::deque<Queued>& waiting = senders.find(name)->second.waiting;
+        return std::any_of(waiting.begin(), waiting.end(), ofThisTurn);
+    });
+    std::string name = std::move(*turn);
+    turns.erase(turn);
+
+    Sender& sender = senders.find(name)->second;
+    const auto job = std::find_if(sender.waiting.begin(), sender.waiting.end(), ofThisTurn);
+    Queued next = std::move(*job);
+    sender.waiting.erase(job);
+    --waitingJobs;
+    keptWaiting -= next.kept ? 1 : 0;
+    turnsSinceKept = next.kept ? 0 : turnsSinceKept + 1;
+    ++sender.running;
+    if (!sender.waiting.empty())
+        turns.push_back(name);
+    return {std::move(name), std::move(next)};
 }
 
 void WorkerPool::Work() {
@@ -128,23 +145,14 @@ void WorkerPool::Work() {
         changed.wait(lock, [this] { return stopping || !turns.empty(); });
         if (turns.empty())
             return;
-        const std::string name = NextTurn();
-        Sender& sender = senders.find(name)->second;
-        Queued next = std::move(sender.waiting.front());
-        sender.waiting.pop_front();
-        --waitingJobs;
-        keptWaiting -= next.kept ? 1 : 0;
-        keptNext = !next.kept;
-        ++sender.running;
-        if (!sender.waiting.empty())
-            turns.push_back(name);
+        auto [name, next] = TakeNextJob();
 
         lock.unlock();
         next.job.run();
         lock.lock();
 
         // The map only changes under the lock, and nobody removes a sender with a job running.
-        Release(next.account);
+        Release(next);
         Sender& finished = senders.find(name)->second;
         if (--finished.running == 0 && finished.waiting.empty())
             senders.erase(name);

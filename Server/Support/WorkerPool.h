@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Tavrin::Server {
@@ -21,10 +22,12 @@ namespace Tavrin::Server {
 // or with two fewer than another, still gets a place: the sender with the most waiting gives up its newest. So a flood,
 // from however many senders, delays the others by a job or two each, and no more. The tables hold only the senders and
 // accounts with jobs, so they are as bounded as the backlog. A job may be kept, as one from a sender that its account
-// knows: it never gives up its place to another, and the threads take kept jobs and the others by turns, so that
-// however many senders wait, a kept one waits for a few jobs at most. A sender has one kept job waiting at most, and
-// kept jobs fill half the backlog at most; beyond that they are treated like any other. Destruction finishes the
-// backlog first.
+// knows: an account's kept jobs have a share of their own beside the others', as large, which no other job takes; a
+// kept job never gives up its place to another, and one turn in `TurnsPerKept` goes to a kept job wherever one waits,
+// taken from each sender with kept jobs in turn, so that however many senders wait, a kept one waits for a few turns of
+// each sender with kept jobs ahead of it. Kept jobs get no other turns, so that however many there are, the others
+// keep the rest of the threads' time. Kept jobs fill half the backlog at most; beyond that they are treated like any
+// other. Destruction finishes the backlog first.
 class WorkerPool {
 public:
     struct Limits {
@@ -42,6 +45,9 @@ public:
         std::function<void()> finish;
         std::function<void()> turnAway;
     };
+
+    // Of this many turns, where kept jobs and others wait, one goes to a kept job.
+    static constexpr std::size_t TurnsPerKept = 3;
 
     explicit WorkerPool(const Limits& limits);
 
@@ -73,21 +79,23 @@ private:
     };
 
     void Work();
-    // The next sender to be served, taken out of the turns.
-    std::string NextTurn();
+    // The next job to run, taken out of its sender's queue, with the sender's name.
+    std::pair<std::string, Queued> TakeNextJob();
     // Makes room for a job of `newcomer`, if another sender has more waiting. Returns the job that gave up its place.
     std::optional<Queued> TakePlaceFromBusiest(const Sender& newcomer);
-    void Release(const std::string& account);
+    // Gives back the place in its account's share that `queued` took.
+    void Release(const Queued& queued);
 
     Limits limits;
     std::mutex mutex;
     std::condition_variable changed;
-    std::map<std::string, Sender, std::less<>> senders;          // those with jobs waiting or running
-    std::map<std::string, std::size_t, std::less<>> accountJobs; // waiting or running, for each account with any
-    std::deque<std::string> turns;                               // the senders with jobs waiting, next first
+    std::map<std::string, Sender, std::less<>> senders;              // those with jobs waiting or running
+    std::map<std::string, std::size_t, std::less<>> accountJobs;     // waiting or running, for each account with any
+    std::map<std::string, std::size_t, std::less<>> keptAccountJobs; // the same of kept jobs, which have places apart
+    std::deque<std::string> turns;                                   // the senders with jobs waiting, next first
     std::size_t waitingJobs = 0;
     std::size_t keptWaiting = 0;
-    bool keptNext = true; // whether the next turn goes to a kept job, where one waits
+    std::size_t turnsSinceKept = 0; // taken by other jobs since a kept one was last
     std::uint64_t posted = 0;
     bool stopping = false;
     std::vector<std::jthread> threads;

@@ -1,5 +1,8 @@
 #include "Engine/Platform/Preferences.h"
 #include "Scripts/Core/Services/AccountService.h"
+#include "Scripts/Core/Services/AdService.h"
+#include "Scripts/Data/MetaGame.h"
+#include "Scripts/Data/Quests.h"
 #include "Tests/Online/OnlineTest.h"
 
 #include <algorithm>
@@ -46,6 +49,23 @@ protected:
         ASSERT_TRUE(Await([] { return IsShown("GameOverPanel"); }));
         Tap("HomeButton");
         ASSERT_TRUE(Await([] { return IsShown("HomeScreen"); }));
+    }
+
+    // Buys packs in the shop and opens free ones, each watched to its end and shown card by card, and leaves the shop.
+    void BuyPacks(int bought, int free) {
+        Tap("PacksButton");
+        for (int pack = 0; pack < bought + free; ++pack) {
+            if (pack < bought) {
+                Tap("BuyButton");
+            } else {
+                Tap("AdPackButton");
+                host.RunFor(Core::AdService::AdSeconds + 0.1f);
+                Tap("AdOverlay/Claim");
+            }
+            ASSERT_TRUE(Await([] { return IsShown("PackSlot2"); })) << "pack " << pack;
+            host.RunFor(3);
+        }
+        Tap("ShopScreen/CloseButton");
     }
 
     bool AwaitFailedSave() {
@@ -168,6 +188,58 @@ TEST_F(TwoDevicesOnline, MatchesPlayedInTurnOnTwoDevicesAreAllKept) {
                 << "device " << device << server.Log();
         });
     }
+}
+
+// What a device buys and claims on one day of the account: a pack bought, a quest claimed, and the day's free packs,
+// which are three whichever device opens them. Each device in turn starts from the other's progress, so nothing is
+// paid twice: at the end the account holds the coins of two packs bought and one quest claimed, and three free packs.
+TEST_F(TwoDevicesOnline, APackAQuestAndTheDaysFreePacksAreCountedOnceAcrossTwoDevices) {
+    RunAsNewProcess([&] { SignInOn(DeviceA); });
+    RunAsNewProcess([&] { SignInOn(DeviceB); });
+    const int coinsAtStart = CloudProfile(player).value("coins", 0);
+    const auto quest = [] { return Data::Quests::TodaysQuests()[0]; };
+    const auto inTheCloud = [&](int device) {
+        ASSERT_TRUE(Await([&] {
+            return NothingUnsent() && CloudProfile(player).value("coins", -1) == Profile().coins;
+        })) << "device "
+            << device << server.Log();
+    };
+
+    RunAsNewProcess([&] {
+        LaunchInStepOnDevice(DeviceA);
+        ASSERT_EQ(Profile().coins, coinsAtStart) << "the day's bonus is paid once, at the first sign-in";
+        BuyPacks(1, 1);
+        Data::Quests::Report(Profile(), quest().id, quest().target);
+        Tap("QuestsButton");
+        Tap("Quest0/Claim");
+        EXPECT_EQ(TextOf("Quest0/Progress"), "CLAIMED");
+        Tap("QuestsScreen/CloseButton");
+        inTheCloud(DeviceA);
+    });
+    RunAsNewProcess([&] {
+        LaunchInStepOnDevice(DeviceB);
+        EXPECT_EQ(Profile().coins, coinsAtStart - Data::MetaGame::PackCost + quest().reward);
+        Tap("QuestsButton");
+        EXPECT_EQ(TextOf("Quest0/Progress"), "CLAIMED");
+        EXPECT_FALSE(IsShown("Quest0/Claim"));
+        Tap("QuestsScreen/CloseButton");
+        BuyPacks(1, 2);
+        inTheCloud(DeviceB);
+    });
+    RunAsNewProcess([&] {
+        LaunchInStepOnDevice(DeviceA);
+        Tap("PacksButton");
+        EXPECT_EQ(TextOf("AdPackButton"), "FREE (AD)  ·  TOMORROW");
+        Tap("ShopScreen/CloseButton");
+        Tap("QuestsButton");
+        EXPECT_FALSE(IsShown("Quest0/Claim"));
+
+        const Json cloud = CloudProfile(player);
+        EXPECT_EQ(cloud.value("coins", 0), coinsAtStart - 2 * Data::MetaGame::PackCost + quest().reward);
+        EXPECT_EQ(cloud.value("adPacksUsed", 0), Data::MetaGame::DailyAdPacks);
+        EXPECT_EQ(cloud.value("questClaimed", Json::array()), Json::parse("[1,0,0]"));
+        EXPECT_EQ(Profile().coins, cloud.value("coins", 0));
+    });
 }
 
 } // namespace

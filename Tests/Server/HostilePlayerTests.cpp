@@ -28,6 +28,9 @@ constexpr double SaveRateKeptBesideRefusals = 0.2;
 // it let through to that thread.
 constexpr auto CommaDeckPause = std::chrono::microseconds(1'000'000 / 120);
 
+// New accounts that one address may make at once.
+constexpr int NewAccountsAtOnce = 30;
+
 // The longest deck that the game can send: its eight longest card names.
 const std::string LongestDeck =
     "Bastion Tower,Railgun Tower,Shotgun Tower,Cannon Tower,Hornet Tower,Mortar Tower,Sentry Tower,Sniper Tower";
@@ -257,9 +260,11 @@ TEST_F(HostilePlayer, ASignInFloodFromAFewAddressesLeavesRoomForAnother) {
     for (std::future<void>& thread : flood)
         thread.get();
     Database db(server.DatabaseFile());
+    // With the account that each address made before the flood, within the address's allowance however fast it went.
     for (const int host : floodingHosts) {
         const std::string pattern = fmt::format("new{}x%", host);
-        EXPECT_LE(db.Number("SELECT count(*) FROM email_logins WHERE email_key LIKE ?", pattern).value() + 1, 10)
+        EXPECT_LE(db.Number("SELECT count(*) FROM email_logins WHERE email_key LIKE ?", pattern).value() + 1,
+                  NewAccountsAtOnce)
             << "new accounts from 127.0.0." << host;
     }
 }

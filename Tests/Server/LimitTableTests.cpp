@@ -139,26 +139,26 @@ protected:
 
     // Returns whether it was taken; a job is recorded under its name as it runs, or as it is turned away later.
     bool Post(const std::string& sender, const std::string& account, const std::string& name, bool kept = false) {
-        return pool.TryPost(sender, account,
-                            {.run =
-                                 [this, name] {
-                                     release.wait();
-                                     const std::scoped_lock lock(mutex);
-                                     ran.push_back(name);
-                                 },
-                             .finish = {},
-                             .turnAway =
-                                 [this, name] {
-                                     const std::scoped_lock lock(mutex);
-                                     turnedAway.push_back(name);
-                                 }},
-                            kept);
+        return pool->TryPost(sender, account,
+                             {.run =
+                                  [this, name] {
+                                      release.wait();
+                                      const std::scoped_lock lock(mutex);
+                                      ran.push_back(name);
+                                  },
+                              .finish = {},
+                              .turnAway =
+                                  [this, name] {
+                                      const std::scoped_lock lock(mutex);
+                                      turnedAway.push_back(name);
+                                  }},
+                             kept);
     }
 
     // The one thread is busy with this, so the rest wait.
     void Occupy() {
         std::latch started(1);
-        ASSERT_TRUE(pool.TryPost([&] {
+        ASSERT_TRUE(pool->TryPost([&] {
             started.count_down();
             release.wait();
         }));
@@ -174,7 +174,8 @@ protected:
     std::mutex mutex;
     std::vector<std::string> turnedAway;
     std::vector<std::string> ran;
-    WorkerPool pool{{.threads = 1, .backlog = Backlog, .perSender = 3, .perAccount = 2}};
+    std::optional<WorkerPool> pool{
+        std::in_place, WorkerPool::Limits{.threads = 1, .backlog = Backlog, .perSender = 3, .perAccount = 2}};
 };
 
 TEST_F(WorkerPoolTable, WhenTheBacklogIsFullTheBusiestSenderMakesRoomForANewOne) {
@@ -209,38 +210,46 @@ TEST_F(WorkerPoolTable, AnAccountHasItsShareWhoeverSendsItsJobs) {
     EXPECT_TRUE(Post("f", "ann", "f1"));
 }
 
-// A sign-in from where its account was signed in to before keeps its place however many newcomers come, and is taken
-// before the senders that wait ahead of it.
-TEST_F(WorkerPoolTable, AKeptJobGivesUpNoPlaceAndTakesTurnsWithTheOthers) {
-    Occupy();
+// A sign-in from where its account was signed in to before has a place that strangers cannot take, keeps it however
+// many newcomers come, and has one turn in three wherever others wait, but no more, however many such sign-ins wait.
+TEST_F(WorkerPoolTable, AKeptJobGivesUpNoPlaceAndTakesOneTurnInThree) {
+    static_assert(WorkerPool::TurnsPerKept == 3);
+    constexpr std::size_t Backlog = 8;
+    pool.emplace(WorkerPool::Limits{.threads = 1, .backlog = Backlog, .perSender = 3, .perAccount = 2});
+    Occupy(); // a turn of the others
     EXPECT_TRUE(Post("a", "", "a1"));
     EXPECT_TRUE(Post("b", "", "b1"));
+    EXPECT_TRUE(Post("k", "ann", "k1", true));
+    EXPECT_TRUE(Post("k", "ann", "k2", true)) << "a sender's second kept job is kept as well";
+    EXPECT_FALSE(Post("z", "ann", "z1", true)) << "ann's kept jobs have their share, from whoever sends them";
+    EXPECT_TRUE(Post("m", "", "m1", true));
     EXPECT_TRUE(Post("c", "", "c1"));
-    EXPECT_TRUE(Post("k", "", "k1", true));
     EXPECT_TRUE(Post("d", "", "d1"));
     EXPECT_TRUE(Post("e", "", "e1"));
-    EXPECT_THAT(TurnedAway(), testing::ElementsAre("c1", "d1")) << "the newest that may be given up go";
-    EXPECT_TRUE(Post("f", "", "f1", true));
+    EXPECT_TRUE(Post("f", "", "f1"));
+    EXPECT_THAT(TurnedAway(), testing::ElementsAre("e1")) << "the newest that may be given up goes";
+    EXPECT_TRUE(Post("n", "", "n1", true));
     // Kept jobs fill at most half the backlog: past that a job is kept no more, and gives way like any other.
     EXPECT_TRUE(Post("g", "", "g1", true));
-    EXPECT_TRUE(Post("h", "", "h1"));
-    EXPECT_THAT(TurnedAway(), testing::ElementsAre("c1", "d1", "e1", "b1", "g1"));
+    EXPECT_TRUE(Post("s", "ann", "s1")) << "a stranger's job for ann has the others' share";
+    EXPECT_THAT(TurnedAway(), testing::ElementsAre("e1", "f1", "d1", "g1"));
 
     release.count_down();
+    const std::vector<std::string> order{"a1", "k1", "b1", "c1", "m1", "s1", "n1", "k2"};
     while (true) {
         const std::scoped_lock lock(mutex);
-        if (ran.size() == 4)
+        if (ran.size() == order.size())
             break;
     }
     const std::scoped_lock lock(mutex);
-    EXPECT_THAT(ran, testing::ElementsAre("k1", "a1", "f1", "h1"));
+    EXPECT_EQ(ran, order) << "one kept job after every two others, from each sender with kept jobs in turn";
 }
 
 TEST_F(WorkerPoolTable, AMillionSendersAndAccountsKeepItsTablesAsSmallAsItsBacklog) {
     Occupy();
     for (int n = 0; n < Million; ++n)
         ASSERT_TRUE(Post(Address(n), "account" + std::to_string(n), ""));
-    EXPECT_THAT(pool.Entries(), Le(2 * (Backlog + 1)));
+    EXPECT_THAT(pool->Entries(), Le(2 * (Backlog + 1)));
     EXPECT_EQ(TurnedAway().size(), Million - Backlog);
 }
 

@@ -1,4 +1,8 @@
+#include "Server/Features/Week.h"
 #include "Tests/Server/ServerTest.h"
+
+#include <algorithm>
+#include <functional>
 
 namespace Tavrin::Server {
 namespace {
@@ -119,6 +123,33 @@ TEST_F(SteppedAcrossAMonday, AGuildCountedAWeekAheadIsListedByWhatItPlayed) {
     EXPECT_EQ(browse["guilds"][0]["name"], "Blues");
     EXPECT_EQ(browse["guilds"][0]["weekly"], 3);
     EXPECT_EQ(browse["guilds"][1]["weekly"], 1);
+}
+
+// More guilds than a browse lists: those counted a week ahead are placed by what they played, the busy one among this
+// week's first and the idle ones after the whole page of this week's.
+TEST_F(SteppedAcrossAMonday, ABrowseOfManyGuildsPlacesThoseCountedAheadByWhatTheyPlayed) {
+    constexpr std::size_t Listed = 50;
+    const int week = Week(std::chrono::time_point_cast<Time::duration>(server.Now())).Number();
+    std::vector<int> weekly;
+    int number = 0;
+    const auto add = [&](int inWeek, int matches) {
+        const std::string name = "guild " + std::to_string(++number);
+        Database(server.DatabaseFile())
+            .Execute("INSERT INTO guilds (public_id, name, name_key, tag, tag_key, members, week, matches) "
+                     "VALUES (?1, ?1, ?1, ?2, ?2, 1, ?3, ?4)",
+                     name, "T" + std::to_string(number), inWeek, matches);
+        weekly.push_back(inWeek >= week ? matches : 0);
+    };
+    for (const int matches : {1, 3, 5, 201})
+        add(week + 1, matches);
+    add(week - 1, 1000);
+    for (int matches = 2; matches <= 120; matches += 2)
+        add(week, matches);
+
+    const Reply browse = Guild(NewPlayer("ann"), "browse");
+    std::sort(weekly.begin(), weekly.end(), std::greater<>());
+    weekly.resize(Listed);
+    EXPECT_EQ(browse.Column("guilds", "weekly"), json(weekly));
 }
 
 } // namespace

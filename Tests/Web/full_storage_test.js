@@ -38,18 +38,17 @@ function fillStorage() {
     };
 }
 
-// True when the page asked before it was left, which the dialog's dismissal then stops.
+// True when the page asked before it was left, which the dialog's dismissal then stops; false once it closed without.
 async function asksBeforeLeaving(page) {
-    let asked = false;
-    const onDialog = (dialog) => {
-        asked = dialog.type() === "beforeunload";
-        dialog.dismiss();
-    };
-    page.on("dialog", onDialog);
+    const answer = new Promise((resolve) => {
+        page.once("dialog", (dialog) => {
+            dialog.dismiss();
+            resolve(dialog.type() === "beforeunload");
+        });
+        page.once("close", () => resolve(false));
+    });
     await page.close({ runBeforeUnload: true });
-    await new Promise((resolve) => setTimeout(resolve, 1000));
-    page.off("dialog", onDialog);
-    return asked && !page.isClosed();
+    return (await answer) && !page.isClosed();
 }
 
 async function playOnAFullStorage(browser, address) {
@@ -63,21 +62,27 @@ async function playOnAFullStorage(browser, address) {
 
     await page.goto(address);
     await page.waitForFunction(() => document.querySelector("#cover")?.hidden === true, null, { timeout: 90000 });
-    await page.waitForTimeout(1000);
-    await page.touchscreen.tap(PHONE.width / 2, PHONE.height / 2 - GUEST_BUTTON_Y * CANVAS_SCALE);
-    await page.waitForTimeout(2000);
+    // Tapped until the login screen takes it: the guest's first coins cannot be saved, which the game says at once.
+    await until("the player told that progress is not saved", async () => {
+        await page.touchscreen.tap(PHONE.width / 2, PHONE.height / 2 - GUEST_BUTTON_Y * CANVAS_SCALE);
+        await page.waitForTimeout(500);
+        return lines.some((line) => line.includes(TOLD));
+    }).catch((failure) => {
+        throw new Failure(`${failure.message}, after:\n${lines.join("\n")}`);
+    });
     await picture("home");
-    if (!lines.some((line) => line.includes(TOLD)))
-        throw new Failure(`the player was not told that progress is not saved:\n${lines.join("\n")}`);
     if ((await stored()) !== null)
         throw new Failure("a profile was stored on a full storage");
     if (!(await asksBeforeLeaving(page)))
         throw new Failure("leaving the page with progress unsaved asked nothing");
 
     await page.evaluate(() => (window.storageIsFull = false));
-    await page.waitForTimeout(2500);
+    // Written at the next try, a second later, without another change.
+    const profile = await until("the profile stored once there was room", async () =>
+        JSON.parse((await stored()) ?? "null"), 30).catch(async (failure) => {
+        throw new Failure(`${failure.message}: ${await stored()}`);
+    });
     await picture("saved");
-    const profile = JSON.parse((await stored()) ?? "null");
     if (profile?.coins !== 300)
         throw new Failure(`once there was room the stored profile was ${JSON.stringify(profile)}, not the 300 coins shown`);
     if (await asksBeforeLeaving(page))

@@ -2,8 +2,9 @@
 // backend. The first plays as a guest; the second, opened beside it, says that the game is open elsewhere and saves
 // nothing. Three matches are lost in turn, in the first tab, the second and the first again, each tab playing here
 // first by touch when it is asked to, and the tab that lets go says so: every match is in the stored profile. Last, the
-// holder crashes without a word, and the other tab still plays here after a short wait. Any error in a page's
-// console fails it.
+// holder crashes without a word, and the other tab still plays here after a short wait. Then, in a browser of their
+// own, a tab signs in while another takes the profile over: it says that the sign-in waits there, asks before it is
+// closed, and keeps the sign-in once it plays here. Any error in a page's console fails it.
 //
 // Usage: node two_tabs_test.js SERVER SITE
 // The browser is the `chromium` on the PATH, or the one that TAVRIN_CHROMIUM names. When TAVRIN_SCREENSHOTS names a
@@ -22,10 +23,14 @@ const SPOTS = {
     resign: { x: 0, y: 0 },
     home: { x: 178, y: -224 },
     playHere: { x: 0, y: -120 },
+    emailBox: { x: 0, y: -115 },
+    passwordBox: { x: 0, y: -220 },
+    emailSignIn: { x: 0, y: -335 },
 };
 
 const SHOWS_NOTICE = "Another copy of the game holds the profile, or may: this one saves nothing";
 const PLAYS_HERE = "Playing here: the profile is read again";
+const SIGN_IN_WAITS = "Signed in while another copy of the game holds the profile";
 
 const shots = process.env.TAVRIN_SCREENSHOTS;
 
@@ -139,7 +144,71 @@ async function twoTabs(browser, address) {
     await context.close();
 }
 
+// True when the tab asked before it was closed, which the dialog's dismissal then stops; false once it closed without.
+async function asksBeforeClosing(tab) {
+    const answer = new Promise((resolve) => {
+        tab.page.once("dialog", (dialog) => {
+            dialog.dismiss();
+            resolve(dialog.type() === "beforeunload");
+        });
+        tab.page.once("close", () => resolve(false));
+    });
+    await tab.page.close({ runBeforeUnload: true });
+    return (await answer) && !tab.page.isClosed();
+}
+
+// A sign-in that the backend accepts after another tab has taken the profile waits in the tab that made it: the tab
+// says so, and closing it first is asked about. Once the tab plays here again, the sign-in is kept.
+async function aSignInThatWaitsInACoveredTab(browser, address) {
+    const context = await browser.newContext(PHONE);
+    const signing = new Tab(await context.newPage(), "signing");
+    await signing.open(address);
+    let answer;
+    const held = new Promise((resolve) => (answer = resolve));
+    await signing.page.route("**/api/email-auth.php", async (route) => {
+        await held;
+        await route.continue();
+    });
+    await signing.tap("emailBox");
+    await signing.wait(0.3);
+    await signing.page.keyboard.type("waiting@arena.test");
+    await signing.tap("passwordBox");
+    await signing.wait(0.3);
+    await signing.page.keyboard.type("secret-pass");
+    await signing.tap("emailSignIn");
+
+    const other = new Tab(await context.newPage(), "other");
+    await other.open(address);
+    await other.logged(SHOWS_NOTICE);
+    await other.playHere(signing);
+    answer();
+    await signing.page.bringToFront();
+    await signing.logged(SIGN_IN_WAITS);
+    await signing.wait(0.5);
+    await signing.picture("sign-in-waits");
+    if (!(await asksBeforeClosing(signing)))
+        throw new Failure("closing the tab whose sign-in waits asked nothing");
+
+    const before = signing.lines.length;
+    await signing.tap("playHere");
+    await signing.logged(PLAYS_HERE, before);
+    const name = await until("the sign-in stored", () => signing.page.evaluate(() => {
+        const { entries } = JSON.parse(localStorage.getItem("tavrin-arena/preferences.json") ?? '{"entries": []}');
+        return entries.find((entry) => entry.key === "tv_name")?.value;
+    }), 20);
+    if (!name)
+        throw new Failure("the sign-in was not kept once the tab played here");
+    if (await asksBeforeClosing(signing))
+        throw new Failure("closing the tab asked although its sign-in was kept");
+    const problems = [...signing.problems, ...other.problems];
+    if (problems.length)
+        throw new Failure(`the pages logged errors:\n${problems.join("\n")}`);
+    await context.close();
+}
+
 report(withSite(async () => [], async (browser, address) => {
     await twoTabs(browser, address);
-    process.stdout.write("two tabs took turns with one profile and kept every match\n");
+    await aSignInThatWaitsInACoveredTab(browser, address);
+    process.stdout.write("two tabs took turns with one profile and kept every match, and a sign-in that waited in a "
+                         + "covered tab was asked about before it closed and kept once it played here\n");
 }));

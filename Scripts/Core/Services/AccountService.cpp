@@ -3,6 +3,7 @@
 #include "Engine/Foundation/Log.h"
 #include "Engine/Foundation/Strings.h"
 #include "Engine/Platform/Device.h"
+#include "Engine/Platform/PendingSaves.h"
 #include "Engine/Platform/Platform.h"
 #include "Engine/Platform/Preferences.h"
 #include "Engine/Platform/Screen.h"
@@ -28,6 +29,8 @@ using Data::ProfileService;
 namespace {
 
 constexpr const char* RunnerName = "AccountRunner";
+// What `PendingSaves` is told this copy keeps until it holds the profile again.
+constexpr const char* WaitingSignIn = "the sign-in";
 constexpr const char* GuestMode = "guest";
 constexpr const char* GoogleMode = "google";
 constexpr const char* EmailMode = "email";
@@ -261,17 +264,38 @@ void AccountService::Initialize() {
         if (IsSignedIn())
             SignOut();
     }
-    ProfileService::OnSaved.Subscribe(HandleProfileSaved);
-    Backend::OnReached.Subscribe(SendUnsentCopy);
+    // These two events outlive a run of the game, and are followed from its start on; the screen's ends with it.
+    [[maybe_unused]] static const bool subscribed = [] {
+        ProfileService::OnSaved.Subscribe([](const Data::PlayerProfile& profile) {
+            if (initialized)
+                HandleProfileSaved(profile);
+        });
+        Backend::OnReached.Subscribe([] {
+            if (initialized)
+                SendUnsentCopy();
+        });
+        return true;
+    }();
     Screen::OnCameToFront().Subscribe(CatchUp);
     SendUnsentCopy();
     CatchUp();
 }
 
+void AccountService::Forget() {
+    initialized = false;
+    uploading = false;
+    waitingUpload.reset();
+    asking = false;
+    progressNotKept.reset();
+    pendingSignIn.reset();
+}
+
 void AccountService::Reload() {
     waitingUpload.reset();
-    if (const auto signedIn = std::exchange(pendingSignIn, std::nullopt))
+    if (const auto signedIn = std::exchange(pendingSignIn, std::nullopt)) {
         FinishSignIn(*signedIn);
+        PendingSaves::Release(WaitingSignIn);
+    }
     SendUnsentCopy();
     CatchUp();
 }
@@ -376,6 +400,7 @@ Routine AccountService::SendAuth(std::string url, std::string body, std::string 
     if (!Platform::Get().storage.IsHeld()) {
         Log::Warning("Signed in while another copy of the game holds the profile: the sign-in waits for this copy");
         pendingSignIn = signedIn;
+        PendingSaves::KeepUntilHeld(WaitingSignIn);
         co_return;
     }
     FinishSignIn(signedIn);

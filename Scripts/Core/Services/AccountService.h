@@ -51,13 +51,18 @@ public:
     // Never true for a guest.
     static bool IsSignedIn();
 
-    // Acts once in a process. Signs out a player whose stored profile was unreadable, so that the fresh one cannot
-    // replace the cloud copy; signing in again brings that copy back. Otherwise sends a copy left unsent.
+    // Acts once in a run of the game. Signs out a player whose stored profile was unreadable, so that the fresh one
+    // cannot replace the cloud copy; signing in again brings that copy back. Otherwise sends a copy left unsent.
     static void Initialize();
+    // Drops what an earlier run of the game in this process left: its uploads, questions and sign-in ended with it.
+    static void Forget();
     // For a copy of the game that takes the profile over from another, once the preferences and the profile are read
     // again: what that copy's uploads came to is not known here, so it goes on as a new start does. A sign-in that the
     // backend accepted meanwhile, which nothing could store, is carried out now.
     static void Reload();
+    // A sign-in that the backend accepted while another copy of the game held the profile, kept only in this copy's
+    // memory until it plays here again: quitting first loses it, and the player signs in again.
+    static bool HasWaitingSignIn() { return pendingSignIn.has_value(); }
 
     // Asks the backend whether another device has saved since this one's progress was made, and takes that copy if so.
     // Nothing is asked for a guest, from a copy of the game that does not hold the profile, or while a copy is on its

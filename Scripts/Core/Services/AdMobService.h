@@ -13,8 +13,14 @@ namespace Tavrin::Core {
 // `AdService` calls it, and only on a host that has an SDK.
 class AdMobService {
 public:
-    // Acts once in a process, so a set-up that fails is not tried again.
+    // Acts once in a run of the game, so a set-up that fails is not tried again.
     static void Initialize();
+    // The advertisement and the set-up of an earlier run of the game in this process ended with its SDK.
+    static void Forget() {
+        initialized = false;
+        loading = false;
+        rewardedAd.reset();
+    }
     static bool Initialized() { return initialized; }
 
     static bool IsRewardedReady();

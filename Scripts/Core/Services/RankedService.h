@@ -22,6 +22,8 @@ public:
     // The search ends without calling back.
     static void CancelSearch();
     static bool Searching() { return searching; }
+    // A search of an earlier run of the game in this process ended with it.
+    static void Forget() { searching = false; }
 
     // Hands `onText` one line about the new rating. The report runs to its end even when `host` is gone by then: the
     // rating is saved, and the line is dropped.

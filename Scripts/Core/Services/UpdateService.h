@@ -9,8 +9,8 @@
 
 namespace Tavrin::Core {
 
-// Asks the update host, once in a process, whether a newer version has been published. A scene reload neither repeats
-// the check nor cuts it off.
+// Asks the update host, once in a run of the game, whether a newer version has been published. A scene reload neither
+// repeats the check nor cuts it off.
 class UpdateService {
 public:
     struct Info {
@@ -28,6 +28,11 @@ public:
     static int InstalledVersionCode();
 
     static void Check();
+    // A check of an earlier run of the game in this process ended with it.
+    static void Forget() {
+        checkStarted = false;
+        available.reset();
+    }
     // What the update host's `document` announces to version `installed`: nothing unless it can be read and names a
     // newer version. A relative address is taken to lie under `host`.
     static std::optional<Info> Read(const std::string& host, int installed, const std::string& document);

@@ -7,6 +7,7 @@
 #include "Engine/Scene/Time.h"
 #include "Engine/Ui/Canvas.h"
 #include "Scripts/Core/Presentation/CameraController.h"
+#include "Scripts/Core/Services/AccountService.h"
 
 #include <utility>
 
@@ -25,6 +26,10 @@ constexpr const char* OpenBody = "YOU ARE PLAYING IN ANOTHER WINDOW OR TAB. YOUR
 // When this copy's last progress could not be written before the other copy took the profile.
 constexpr const char* LostBody =
     "YOU ARE PLAYING IN ANOTHER WINDOW OR TAB. THE LAST PROGRESS MADE HERE COULD NOT BE SAVED AND IS LOST.";
+// When a sign-in that the backend accepted meanwhile waits for this copy to play here again.
+constexpr const char* SignInBody =
+    "YOU SIGNED IN HERE WHILE THE GAME IS OPEN IN ANOTHER WINDOW OR TAB. PLAY HERE TO KEEP "
+    "THE SIGN-IN: IF YOU CLOSE THIS ONE FIRST, SIGN IN AGAIN.";
 constexpr const char* ClosedTitle = "GAME CLOSED ELSEWHERE";
 constexpr const char* ClosedBody =
     "THE GAME IS NO LONGER OPEN IN ANOTHER WINDOW OR TAB. PLAY HERE TO GO ON WITH YOUR PROGRESS.";
@@ -97,10 +102,12 @@ void ElsewhereNotice::OnHidden() {
 void ElsewhereNotice::ShowLease(Lease lease) {
     const bool unusable = lease == Lease::Unusable;
     title->content = unusable ? UnusableTitle : lease == Lease::Free ? ClosedTitle : OpenTitle;
-    body->content = unusable                               ? UnusableBody
-                    : lease == Lease::Free                 ? ClosedBody
-                    : PendingSaves::GaveWayToAnotherCopy() ? LostBody
-                                                           : OpenBody;
+    // Once the other copy has closed, playing here keeps a sign-in that waits, as the closed notice says.
+    body->content = unusable                                   ? UnusableBody
+                    : lease == Lease::Free                     ? ClosedBody
+                    : Core::AccountService::HasWaitingSignIn() ? SignInBody
+                    : PendingSaves::GaveWayToAnotherCopy()     ? LostBody
+                                                               : OpenBody;
     UiKit::LabelOf(*playHere).content = unusable ? TryAgain : PlayHere;
     if (lease == Lease::Asked) {
         ShowWaiting(waitedForAnswer += Time::RealDelta());

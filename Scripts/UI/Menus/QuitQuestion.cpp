@@ -12,8 +12,16 @@ using namespace Engine;
 
 namespace {
 
-// Below the notice that another window holds the profile, which saves nothing here either.
-constexpr int SortingOrder = 570;
+// Above the notice that another window holds the profile: what this copy keeps until it plays again is asked about
+// under it, while progress that waits for the device is given up as soon as another copy holds the profile.
+constexpr int SortingOrder = 610;
+
+constexpr const char* UnsavedTitle = "QUIT WITHOUT SAVING?";
+constexpr const char* SignInTitle = "QUIT AND LOSE THE SIGN-IN?";
+constexpr const char* SignInBody =
+    "YOU SIGNED IN HERE WHILE THE GAME WAS OPEN IN ANOTHER WINDOW OR TAB, SO THE SIGN-IN "
+    "IS KEPT ONLY HERE UNTIL YOU PLAY HERE. QUITTING NOW LOSES IT: YOU WILL HAVE TO SIGN "
+    "IN AGAIN.";
 
 } // namespace
 
@@ -21,8 +29,8 @@ void QuitQuestion::BuildQuitQuestion() {
     SceneObject& canvas = Scene::Create("QuitQuestionCanvas").Add<Canvas>(SortingOrder).Owner();
     const MenuLayout layout = OverlayRoot(canvas, "QuitQuestion", 0.9f);
     layout.Backdrop({0, 0}, {880, 700});
-    layout.Text("Title", "QUIT WITHOUT SAVING?",
-                {.at = {0, 240}, .size = {820, 80}, .font = 52, .color = UiKit::Gold, .shadow = 4});
+    title = layout.Text("Title", UnsavedTitle,
+                        {.at = {0, 240}, .size = {820, 80}, .font = 52, .color = UiKit::Gold, .shadow = 4});
     body = layout.Text("Body", "",
                        {.at = {0, 60},
                         .size = {800, 220},
@@ -38,14 +46,18 @@ void QuitQuestion::BuildQuitQuestion() {
 }
 
 void QuitQuestion::OnFrame(float) {
-    const bool asked = PendingSaves::QuitAsked() && PendingSaves::AnyWaiting();
+    const bool unsaved = PendingSaves::AnyWaiting();
+    const bool asked = PendingSaves::QuitAsked() && (unsaved || PendingSaves::AnyKeptUntilHeld());
     if (asked && !IsShown())
         Show();
     else if (!asked && IsShown())
         Hide();
-    if (IsShown())
-        body->content = std::string("YOUR LATEST PROGRESS IS NOT SAVED: ") +
-                        UnsavedBanner::ReasonOf(PendingSaves::Fault()) + ". QUITTING NOW LOSES IT.";
+    if (!IsShown())
+        return;
+    title->content = unsaved ? UnsavedTitle : SignInTitle;
+    body->content = unsaved ? std::string("YOUR LATEST PROGRESS IS NOT SAVED: ") +
+                                  UnsavedBanner::ReasonOf(PendingSaves::Fault()) + ". QUITTING NOW LOSES IT."
+                            : SignInBody;
 }
 
 void QuitQuestion::OnShown() {

@@ -5,6 +5,7 @@
 #include "Tests/Support/HostTest.h"
 
 #include <climits>
+#include <memory>
 
 namespace Tavrin::Data {
 
@@ -12,12 +13,19 @@ using namespace testing;
 
 class ProfileTest : public Tests::HostTest {
 protected:
+    // The profile and its event outlive a test, as they outlive a run of the game: the profile is read afresh, and a
+    // handler of a test that has ended counts nothing.
     ProfileTest() {
         StartEmpty();
-        ProfileService::OnSaved.Subscribe([this](const PlayerProfile&) { ++saves; });
+        ProfileService::Forget();
+        ProfileService::OnSaved.Subscribe([this, live = std::weak_ptr(alive)](const PlayerProfile&) {
+            if (!live.expired())
+                ++saves;
+        });
     }
 
     std::map<std::string, std::string>& files = host.storage.files;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     int saves = 0;
 };
 

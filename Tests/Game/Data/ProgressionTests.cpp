@@ -21,6 +21,7 @@ class ProgressionTest : public Tests::HostTest {
 protected:
     PlayerProfile& StartWithProfile() {
         StartEmpty();
+        ProfileService::Forget();
         return ProfileService::Load();
     }
 

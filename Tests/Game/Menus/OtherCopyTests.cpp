@@ -1,4 +1,5 @@
 #include "Engine/Foundation/Json.h"
+#include "Engine/Platform/PendingSaves.h"
 #include "Scripts/Core/Match/EnergySystem.h"
 #include "Scripts/Core/Presentation/CameraController.h"
 #include "Scripts/Core/Services/AccountService.h"
@@ -21,6 +22,9 @@ using testing::HasSubstr;
 
 constexpr const char* Waiting = "TAKING OVER…";
 constexpr const char* NoAnswer = "THE OTHER WINDOW IS NOT ANSWERING — CLOSE IT TO PLAY HERE";
+constexpr const char* SignInBody =
+    "YOU SIGNED IN HERE WHILE THE GAME IS OPEN IN ANOTHER WINDOW OR TAB. PLAY HERE TO KEEP "
+    "THE SIGN-IN: IF YOU CLOSE THIS ONE FIRST, SIGN IN AGAIN.";
 
 // Another copy of the game on the same device, played through the storage that both share.
 class OtherCopy : public MenuTest {
@@ -36,6 +40,18 @@ protected:
     }
 
     void LetsGo() { host.storage.lease = Lease::Held; }
+
+    // The backend accepts a sign-in after the other copy has taken the profile.
+    void SignsInWhileTheOtherCopyHoldsTheProfile() {
+        Launch();
+        host.device.documentUrl = "https://arena.test/";
+        TypeInto("EmailInput", "player@arena.test");
+        TypeInto("PasswordInput", "secret");
+        Tap("EmailButton");
+        TakesTheProfile();
+        host.http.exchanges.back().Answer(200, R"({"ok":true,"session":"token","name":"Ada"})");
+        host.RunFor(0.5f);
+    }
 
     std::string StoredFile(const std::string& name) { return host.storage.files[name]; }
 };
@@ -209,17 +225,22 @@ TEST_F(OtherCopy, ThatTakesTheProfileDuringAMatchHoldsTheMatchStillUntilThisCopy
 }
 
 // Nothing of the sign-in can be stored while the other copy holds the profile; it is carried out once this one does.
+// Until then the player is told that it waits here, and closing this copy first is asked about, as it loses the
+// sign-in.
 TEST_F(OtherCopy, ThatTakesTheProfileDuringASignInLeavesTheSignInToThisCopyForWhenItPlaysAgain) {
-    Launch();
-    host.device.documentUrl = "https://arena.test/";
-    TypeInto("EmailInput", "player@arena.test");
-    TypeInto("PasswordInput", "secret");
-    Tap("EmailButton");
-    TakesTheProfile();
-    host.http.exchanges.back().Answer(200, R"({"ok":true,"session":"token","name":"Ada"})");
-    host.RunFor(0.5f);
+    SignsInWhileTheOtherCopyHoldsTheProfile();
     EXPECT_FALSE(host.storage.Exists("preferences.json"));
     EXPECT_FALSE(Core::AccountService::IsSignedIn());
+    EXPECT_EQ(TextOf("ElsewhereScreen/Body"), SignInBody);
+
+    EXPECT_FALSE(PendingSaves::AskToQuit());
+    host.Step();
+    ASSERT_TRUE(IsShown("QuitQuestion"));
+    EXPECT_EQ(TextOf("QuitQuestion/Title"), "QUIT AND LOSE THE SIGN-IN?");
+    EXPECT_THAT(TextOf("QuitQuestion/Body"), HasSubstr("YOU WILL HAVE TO SIGN IN AGAIN"));
+    Tap("KeepPlayingButton");
+    EXPECT_FALSE(IsShown("QuitQuestion"));
+    EXPECT_FALSE(PendingSaves::MayQuit());
 
     Tap("PlayHereButton");
     LetsGo();
@@ -228,6 +249,17 @@ TEST_F(OtherCopy, ThatTakesTheProfileDuringASignInLeavesTheSignInToThisCopyForWh
     EXPECT_EQ(Core::AccountService::DisplayName(), "Ada");
     EXPECT_THAT(StoredFile("preferences.json"), HasSubstr("token"));
     EXPECT_TRUE(IsShown("HomeScreen"));
+    EXPECT_TRUE(PendingSaves::AskToQuit()) << "nothing is kept here alone any more";
+}
+
+// The player who closes the window anyway is let go, by the button or by closing again.
+TEST_F(OtherCopy, ThatHoldsTheProfileWhileASignInWaitsHereLetsThePlayerQuitAnyway) {
+    SignsInWhileTheOtherCopyHoldsTheProfile();
+    EXPECT_FALSE(PendingSaves::AskToQuit());
+    host.Step();
+    Tap("QuitButton");
+    EXPECT_TRUE(PendingSaves::MayQuit());
+    EXPECT_TRUE(PendingSaves::AskToQuit());
 }
 
 // The browser cannot take the profile at once for a tab when the one that held it closes: the notice says so instead.
@@ -315,6 +347,16 @@ TEST_P(OtherCopyOnDisplay, TheNoticeKeepsEveryTextInPlace) {
     host.Step();
     ASSERT_THAT(TextOf("ElsewhereScreen/Body"), HasSubstr("COULD NOT BE SAVED"));
     Inspect("lost");
+}
+
+TEST_P(OtherCopyOnDisplay, TheSignInThatWaitsAndTheQuestionOnClosingKeepEveryTextInPlace) {
+    SignsInWhileTheOtherCopyHoldsTheProfile();
+    ASSERT_EQ(TextOf("ElsewhereScreen/Body"), SignInBody);
+    Inspect("sign-in");
+    EXPECT_FALSE(PendingSaves::AskToQuit());
+    host.Step();
+    EXPECT_EQ(MisplacedTexts(Find("QuitQuestion")), Texts{});
+    Screenshot(fmt::format("{}-elsewhere-sign-in-quit", GetParam().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, OtherCopyOnDisplay, testing::ValuesIn(Displays), Display::NameOf);

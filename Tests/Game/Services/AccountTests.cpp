@@ -14,7 +14,7 @@ class AccountTest : public ServiceTest {
 protected:
     AccountTest() {
         AccountService::OnSignInFinished.Subscribe(
-            [this](bool success, const std::string& message) { outcomes.emplace_back(success, message); });
+            Listener(), [this](bool success, const std::string& message) { outcomes.emplace_back(success, message); });
     }
 
     void SignIn(int status, const std::string& answer) {

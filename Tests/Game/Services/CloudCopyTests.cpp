@@ -17,7 +17,7 @@ using nlohmann::json;
 class CloudCopyTest : public ServiceTest {
 protected:
     CloudCopyTest() {
-        AccountService::OnCloudCopyAdopted.Subscribe([this] { ++adoptions; });
+        AccountService::OnCloudCopyAdopted.Subscribe(Listener(), [this] { ++adoptions; });
     }
 
     static void SaveCoins(int coins) {

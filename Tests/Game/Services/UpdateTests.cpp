@@ -32,7 +32,7 @@ class UpdateAnswerTest : public UpdateTest, public WithParamInterface<UpdateCase
 TEST_P(UpdateAnswerTest, IsAnnouncedOnlyWhenNewerAndOpensASafeAddress) {
     const UpdateCase& c = GetParam();
     std::size_t announcements = 0;
-    UpdateService::OnUpdateAvailable.Subscribe([&](const auto&) { ++announcements; });
+    UpdateService::OnUpdateAvailable.Subscribe(Listener(), [&](const auto&) { ++announcements; });
     UpdateService::Check();
     ReloadScene();
     UpdateService::Check();

@@ -3,6 +3,7 @@
 #include "Tests/Support/BackendScript.h"
 
 #include <cstdlib>
+#include <memory>
 #include <random>
 
 namespace Tavrin::Tests {
@@ -111,9 +112,12 @@ protected:
             host.http.exchanges.pop_front();
     }
 
-    // Each save leaves a file that reads back as the profile that was saved.
+    // Each save leaves a file that reads back as the profile that was saved. The event outlives the test, whose
+    // handler then does nothing.
     void WatchSaves() {
-        Data::ProfileService::OnSaved.Subscribe([this](const Data::PlayerProfile& saved) {
+        Data::ProfileService::OnSaved.Subscribe([this, live = std::weak_ptr(alive)](const Data::PlayerProfile& saved) {
+            if (live.expired())
+                return;
             ++saves;
             const std::optional<std::string> text = host.storage.Read(Data::ProfileService::FileName);
             ASSERT_TRUE(text);
@@ -127,6 +131,7 @@ protected:
 
     BackendScript backend{host};
     std::mt19937 random{7};
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     bool fingerDown[2] = {false, false};
     Vec2 fingerAt[2] = {};
 };
