@@ -18,7 +18,8 @@ const { execFileSync } = require("node:child_process");
 const path = require("node:path");
 const { Failure, GamePage, withSite, report, until, showsSettings } = require("./site.js");
 
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// At one device pixel to the point, so that the many frames of the covered stretch draw quickly.
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 // Places the test touches, in reference pixels from the centre, y upwards.
 const SPOTS = {
     emailBox: { x: 0, y: -115 },
@@ -36,8 +37,8 @@ const PLAYS_HERE = "Playing here: the profile is read again";
 const STARTED = "Game started!";
 // What the game logs when a match ends, however it ends.
 const ENDED = /Game Over!|Time expired!|achieved territory dominance|resigned\./;
-// Longer than a match with its overtime, in the game's time.
-const COVERED_SECONDS = 300;
+// Longer than a match with its overtime (four minutes), in the game's time.
+const COVERED_SECONDS = 250;
 const LONGEST_FRAME_MS = 250;
 
 const shots = process.env.TAVRIN_SCREENSHOTS;
