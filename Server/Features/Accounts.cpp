@@ -137,6 +137,15 @@ Plan PlanSave(Call& call, ConflictAnswers& conflicts, GrowthGate& growth) {
     if (!growth.IsOpen() && profile.size() > StoredBytes(call.db, call.player))
         return Answer::Refusal(Status::Unavailable, NoRoomForLargerCopy);
     return [&conflicts, &growth, revision = Data::CopyRevision::Of(profile)](Call& save) {
+        // Most saves are onto the stored copy and no larger than it: the change itself tells that, so that the
+        // writing thread reads neither the revision nor the size first. Only where it changed nothing are they read,
+        // and their refusals made.
+        save.db.Execute("UPDATE profiles SET profile = ?2, revision = ?3 WHERE player = ?1 "
+                        "AND (?4 = '' OR revision = ?4) AND length(CAST(profile AS BLOB)) >= ?5",
+                        save.player, save.body.Text("profile"), revision, save.body.Text("base"),
+                        static_cast<std::int64_t>(save.body.Text("profile").size()));
+        if (save.db.Changes() == 1)
+            return Answer::Ok({{"ok", true}});
         if (std::optional<Answer> refusal = RefuseUnlessOnBase(save, conflicts))
             return *std::move(refusal);
         const std::uintmax_t bytes = save.body.Text("profile").size();

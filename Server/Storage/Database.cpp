@@ -49,6 +49,10 @@ std::int64_t Database::LastInsertedId() const {
     return connection->getLastInsertRowid();
 }
 
+int Database::Changes() const {
+    return connection->getChanges();
+}
+
 bool Database::InTransaction() const {
     return sqlite3_get_autocommit(connection->getHandle()) == 0;
 }

@@ -65,6 +65,8 @@ public:
     void Script(Sql sql);
 
     std::int64_t LastInsertedId() const;
+    // The rows that the latest statement to insert, change or delete rows did so to.
+    int Changes() const;
     bool InTransaction() const;
 
     // Stops SQLite from checkpointing within this connection's commits. From then on LoggedPages is the length of the

@@ -47,7 +47,7 @@ public:
     };
 
     // Of this many turns, where kept jobs and others wait, one goes to a kept job.
-    static constexpr std::size_t TurnsPerKept = 3;
+    static constexpr std::size_t TurnsPerKept = 4;
 
     explicit WorkerPool(const Limits& limits);
 

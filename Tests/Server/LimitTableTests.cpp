@@ -211,9 +211,9 @@ TEST_F(WorkerPoolTable, AnAccountHasItsShareWhoeverSendsItsJobs) {
 }
 
 // A sign-in from where its account was signed in to before has a place that strangers cannot take, keeps it however
-// many newcomers come, and has one turn in three wherever others wait, but no more, however many such sign-ins wait.
-TEST_F(WorkerPoolTable, AKeptJobGivesUpNoPlaceAndTakesOneTurnInThree) {
-    static_assert(WorkerPool::TurnsPerKept == 3);
+// many newcomers come, and has one turn in four wherever others wait, but no more, however many such sign-ins wait.
+TEST_F(WorkerPoolTable, AKeptJobGivesUpNoPlaceAndTakesOneTurnInFour) {
+    static_assert(WorkerPool::TurnsPerKept == 4);
     constexpr std::size_t Backlog = 8;
     pool.emplace(WorkerPool::Limits{.threads = 1, .backlog = Backlog, .perSender = 3, .perAccount = 2});
     Occupy(); // a turn of the others
@@ -235,14 +235,14 @@ TEST_F(WorkerPoolTable, AKeptJobGivesUpNoPlaceAndTakesOneTurnInThree) {
     EXPECT_THAT(TurnedAway(), testing::ElementsAre("e1", "f1", "d1", "g1"));
 
     release.count_down();
-    const std::vector<std::string> order{"a1", "k1", "b1", "c1", "m1", "s1", "n1", "k2"};
+    const std::vector<std::string> order{"a1", "b1", "k1", "c1", "s1", "m1", "n1", "k2"};
     while (true) {
         const std::scoped_lock lock(mutex);
         if (ran.size() == order.size())
             break;
     }
     const std::scoped_lock lock(mutex);
-    EXPECT_EQ(ran, order) << "one kept job after every two others, from each sender with kept jobs in turn";
+    EXPECT_EQ(ran, order) << "one kept job after every three others, from each sender with kept jobs in turn";
 }
 
 TEST_F(WorkerPoolTable, AMillionSendersAndAccountsKeepItsTablesAsSmallAsItsBacklog) {

@@ -229,13 +229,6 @@ std::chrono::milliseconds ProgramTest::FairWaitBesideAFlood(int host, const std:
     return std::max(LeastFairWait, LoneSignInsOfAFairWait * slowest);
 }
 
-std::chrono::milliseconds ProgramTest::FairWaitBesideAFlood(std::chrono::steady_clock::duration span, int hashes) {
-    constexpr std::chrono::milliseconds LeastFairWait = 2s;
-    constexpr int HashesOfAFairWait = 32;
-    const auto eachHash = std::chrono::duration_cast<std::chrono::milliseconds>(span) / std::max(hashes, 1);
-    return std::max(LeastFairWait, HashesOfAFairWait * eachHash);
-}
-
 void ProgramTest::TearDown() {
     if (server.IsRunning()) {
         EXPECT_EQ(server.Stop(), 0) << server.Log();

@@ -153,10 +153,6 @@ protected:
     // take in this very run, so that a busy machine's slower hashes count on both sides, and never under two seconds.
     // One queued behind the flood's backlog waits for dozens of hashes.
     std::chrono::milliseconds FairWaitBesideAFlood(int host, const std::string& email);
-    // The same from the hashes that the server finished in `span` beside a flood of sign-ins to an account: a fair
-    // turn takes a turn of each flooding address, some 34 hashes' time over the two workers at most, and a sign-in
-    // behind the whole backlog twice that.
-    static std::chrono::milliseconds FairWaitBesideAFlood(std::chrono::steady_clock::duration span, int hashes);
 
     Tests::ServerProcess server;
 };

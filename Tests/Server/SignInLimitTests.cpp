@@ -2,6 +2,7 @@
 #include "Tests/ServerProcess/AccountHold.h"
 #include "Tests/ServerProcess/SignInFlood.h"
 
+#include <algorithm>
 #include <future>
 #include <thread>
 
@@ -9,7 +10,11 @@ namespace Tavrin::Server {
 namespace {
 
 // The program is given a real password cost, so every sign-in here is a hash of about a tenth of a second, and an
-// honest one beside a flood waits for a few of them (`FairWaitBesideAFlood`).
+// honest one beside a flood waits for a few of them.
+
+// The flood's sign-ins that may get in while an honest one waits: a turn of each of the flood's addresses. One that
+// waited behind the whole backlog would see four times as many.
+constexpr int FloodSignInsOfAFairWait = 34;
 
 // How long a flood is given to fill whatever it can.
 constexpr std::chrono::seconds FloodFills{2};
@@ -38,28 +43,26 @@ protected:
                 .password = Password};
     }
 
-    // Each honest sign-in beside the flood, a second apart, then `last` if there is one, each answered within a fair
-    // turn of the flood's own pace over that span.
+    // Each honest sign-in beside the flood, a second apart, then `last` if there is one, each answered while the
+    // flood's sign-ins got in fewer than a fair turn's worth. Counting the flood's sign-ins over the very moments of
+    // each wait holds both sides to one pace, however busy the machine is at that moment.
     void ExpectFairSignInsBeside(const Tests::SignInFlood& flood, int host, const std::string& email,
-                                 const std::function<std::pair<Reply, std::chrono::milliseconds>()>& last = {}) {
-        const int floodBefore = flood.SignedIn();
-        const auto began = std::chrono::steady_clock::now();
-        std::vector<std::chrono::milliseconds> waits;
+                                 const std::function<Reply()>& last = {}) {
+        int most = 0;
+        const auto expectFair = [&](const std::function<Reply()>& signIn, const std::string& which) {
+            const int before = flood.SignedIn();
+            EXPECT_THAT(signIn(), IsOk()) << which;
+            const int meanwhile = flood.SignedIn() - before;
+            EXPECT_LT(meanwhile, FloodSignInsOfAFairWait) << which;
+            most = std::max(most, meanwhile);
+        };
         for (int attempt = 0; attempt < HonestSignIns; ++attempt) {
-            const auto [reply, took] = TimedSignInFrom(host, email);
-            EXPECT_THAT(reply, IsOk()) << "attempt " << attempt;
-            waits.push_back(took);
+            expectFair([&] { return SignInFrom(host, email); }, "attempt " + std::to_string(attempt));
             std::this_thread::sleep_for(BetweenHonestSignIns);
         }
-        if (last) {
-            const auto [reply, took] = last();
-            EXPECT_THAT(reply, IsOk()) << "the last sign-in";
-            waits.push_back(took);
-        }
-        const auto fairWait = FairWaitBesideAFlood(std::chrono::steady_clock::now() - began,
-                                                   flood.SignedIn() - floodBefore + static_cast<int>(waits.size()));
-        for (std::size_t attempt = 0; attempt < waits.size(); ++attempt)
-            EXPECT_LT(waits[attempt], fairWait) << "sign-in " << attempt;
+        if (last)
+            expectFair(last, "the last sign-in");
+        RecordProperty("mostFloodSignInsDuringAWait", most);
     }
 };
 
@@ -71,7 +74,7 @@ TEST_F(SignInLimits, AnHonestPlayerAndANewAccountSignInBesideAFloodFromManyAddre
     std::this_thread::sleep_for(FloodFills);
 
     // The last for a new account.
-    ExpectFairSignInsBeside(*flood, 3, "bea@example.com", [this] { return TimedSignInFrom(4, "cid@example.com"); });
+    ExpectFairSignInsBeside(*flood, 3, "bea@example.com", [this] { return SignInFrom(4, "cid@example.com"); });
 
     const int floodSignIns = flood->SignedIn();
     flood.reset();
