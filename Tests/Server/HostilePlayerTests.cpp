@@ -1,3 +1,4 @@
+#include "Server/Features/Accounts.h"
 #include "Tests/Server/ServerTest.h"
 
 #include <fcntl.h>
@@ -228,22 +229,31 @@ TEST_F(HostilePlayer, QueueingAgainGivesTheSameOpponentUntilTheMatchIsReported) 
 TEST_F(HostilePlayer, ASignInFloodFromAFewAddressesLeavesRoomForAnother) {
     constexpr std::array floodingHosts{2, 4, 5};
     constexpr int ThreadsPerHost = 32;
+    // Of each host's threads, these try for new accounts, enough to reach the allowance within seconds.
+    constexpr int FreshThreadsPerHost = 4;
     ASSERT_THAT(SignInFrom(3, "bea@example.com"), IsOk());
     const auto fairWait = FairWaitBesideAFlood(3, "bea@example.com");
     for (const int host : floodingHosts)
         ASSERT_THAT(SignInFrom(host, fmt::format("flood{}@example.com", host)), IsOk());
 
     std::atomic<bool> flooding = true;
+    // Each host's refusals for making too many new accounts.
+    std::array<std::atomic<int>, floodingHosts.size()> refusedNew{};
     const auto deadline = std::chrono::steady_clock::now() + 30s;
     std::vector<std::future<void>> flood;
-    for (const int host : floodingHosts) {
+    for (std::size_t h = 0; h < floodingHosts.size(); ++h) {
         for (int thread = 0; thread < ThreadsPerHost; ++thread) {
-            flood.push_back(std::async(std::launch::async, [&, host, thread] {
+            flood.push_back(std::async(std::launch::async, [&, h, thread] {
+                const int host = floodingHosts[h];
                 for (int i = 0; flooding && std::chrono::steady_clock::now() < deadline; ++i) {
-                    // A few threads try for new accounts as well.
-                    const bool fresh = thread == 0;
-                    SignInFrom(host, fresh ? fmt::format("new{}x{}@example.com", host, i)
-                                           : fmt::format("flood{}@example.com", host));
+                    if (thread >= FreshThreadsPerHost) {
+                        SignInFrom(host, fmt::format("flood{}@example.com", host));
+                    } else if (const Reply reply =
+                                   SignInFrom(host, fmt::format("new{}x{}x{}@example.com", host, thread, i));
+                               reply.status == 429 && reply.body.is_object() &&
+                               reply.body.value("error", "") == Accounts::TooManyNew) {
+                        ++refusedNew[h];
+                    }
                 }
             }));
         }
@@ -256,14 +266,21 @@ TEST_F(HostilePlayer, ASignInFloodFromAFewAddressesLeavesRoomForAnother) {
         EXPECT_THAT(reply, IsOk()) << "attempt " << attempt;
         EXPECT_LT(took, fairWait) << "attempt " << attempt;
     }
+    // The flood goes on until every host has been told that it has made too many.
+    const auto allRefused = [&] {
+        return std::all_of(refusedNew.begin(), refusedNew.end(), [](const std::atomic<int>& n) { return n > 0; });
+    };
+    while (!allRefused() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms);
     flooding = false;
     for (std::future<void>& thread : flood)
         thread.get();
+    EXPECT_TRUE(allRefused()) << "a host was never refused new accounts";
     Database db(server.DatabaseFile());
     // With the account that each address made before the flood, within the address's allowance however fast it went.
     for (const int host : floodingHosts) {
         const std::string pattern = fmt::format("new{}x%", host);
-        EXPECT_LE(db.Number("SELECT count(*) FROM email_logins WHERE email_key LIKE ?", pattern).value() + 1,
+        EXPECT_EQ(db.Number("SELECT count(*) FROM email_logins WHERE email_key LIKE ?", pattern).value() + 1,
                   NewAccountsAtOnce)
             << "new accounts from 127.0.0." << host;
     }
