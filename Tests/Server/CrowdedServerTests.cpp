@@ -1,6 +1,7 @@
 #include "Tests/Server/ServerTest.h"
 
 #include <fmt/core.h>
+#include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 
@@ -11,6 +12,7 @@
 #include <future>
 #include <list>
 #include <random>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -160,12 +162,16 @@ protected:
         server.Start();
     }
 
-    // What waits in the queues of the server's sockets, accepted or not.
+    // What waits in the queues of the server's sockets with `clients`, accepted or not. A client of another test, bound
+    // to another loopback address, may have the same port as the server, so each socket is matched by its other end.
     struct Queued {
         std::size_t unsent = 0; // the server has written it, its client has not taken it
         std::size_t unread = 0; // it has reached the server's socket, not the server
     };
-    Queued QueuedBytes() const {
+    Queued QueuedBytes(const std::list<HttpClient>& clients) const {
+        std::set<std::string> peers;
+        for (const HttpClient& client : clients)
+            peers.insert(PeerKey(client));
         Queued queued;
         std::ifstream sockets("/proc/net/tcp");
         std::string line;
@@ -174,12 +180,20 @@ protected:
             std::istringstream fields(line);
             std::string slot, local, remote, state, queues;
             fields >> slot >> local >> remote >> state >> queues;
-            if (std::stoi(local.substr(local.find(':') + 1), nullptr, 16) == server.Port()) {
-                queued.unsent += std::stoul(queues.substr(0, queues.find(':')), nullptr, 16);
-                queued.unread += std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16);
-            }
+            if (std::stoi(local.substr(local.find(':') + 1), nullptr, 16) != server.Port() || !peers.contains(remote))
+                continue;
+            queued.unsent += std::stoul(queues.substr(0, queues.find(':')), nullptr, 16);
+            queued.unread += std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16);
         }
         return queued;
+    }
+
+    // A client's end of its connection as the kernel's table of sockets writes it.
+    static std::string PeerKey(const HttpClient& client) {
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        getsockname(client.Descriptor(), reinterpret_cast<sockaddr*>(&address), &length);
+        return fmt::format("{:08X}:{:04X}", address.sin_addr.s_addr, ntohs(address.sin_port));
     }
 
     // Waits, for as long as a client's patience, until `done` holds, and says whether it did.
@@ -349,7 +363,7 @@ TEST_F(CrowdedServer, HeadsThatNeverEndFromManyHostsStayWithinABudgetAndGiveThei
 
     const std::string head = "GET / HTTP/1.1\r\nHost: localhost\r\nCookie: ";
     std::optional<std::list<HttpClient>> crowd = Crowd(UnendedHeads, head + std::string(HeadBytes - head.size(), 'a'));
-    EXPECT_TRUE(WaitFor([this] { return QueuedBytes().unread == 0; })) << "the server did not read the heads";
+    EXPECT_TRUE(WaitFor([&] { return QueuedBytes(*crowd).unread == 0; })) << "the server did not read the heads";
     const std::size_t grown = ResidentBytes() - std::min(before, ResidentBytes());
     EXPECT_EQ(HonestStatuses(), AllAnswered());
     EXPECT_LT(grown, HeadsCeiling) << "from " << before;
@@ -380,7 +394,7 @@ TEST_F(CrowdedServer, ClientsThatNeverTakeTheirAnswersHoldLittleOfTheKernelsMemo
     std::size_t unsent = 0;
     for (int look = 0; look < QueueLooks; ++look) {
         std::this_thread::sleep_for(QueueLookPause);
-        unsent = std::max(unsent, QueuedBytes().unsent);
+        unsent = std::max(unsent, QueuedBytes(readers).unsent);
     }
     EXPECT_LT(unsent, NeverReading * UnsentCeiling);
     EXPECT_EQ(HonestStatuses(), AllAnswered());
