@@ -11,6 +11,7 @@
 #include <fstream>
 #include <future>
 #include <list>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -163,16 +164,18 @@ protected:
     }
 
     // What waits in the queues of the server's sockets with `clients`, accepted or not. A client of another test, bound
-    // to another loopback address, may have the same port as the server, so each socket is matched by its other end.
+    // to another loopback address, may have the same port as the server, so each socket is matched by its other end;
+    // and the table may list a socket twice while others come and go, so each counts once.
     struct Queued {
-        std::size_t unsent = 0; // the server has written it, its client has not taken it
-        std::size_t unread = 0; // it has reached the server's socket, not the server
+        std::size_t unsent = 0;     // the server has written it, its client has not taken it
+        std::size_t unread = 0;     // it has reached the server's socket, not the server
+        std::size_t mostUnsent = 0; // of one socket
     };
     Queued QueuedBytes(const std::list<HttpClient>& clients) const {
         std::set<std::string> peers;
         for (const HttpClient& client : clients)
             peers.insert(PeerKey(client));
-        Queued queued;
+        std::map<std::string, std::pair<std::size_t, std::size_t>> bySocket;
         std::ifstream sockets("/proc/net/tcp");
         std::string line;
         std::getline(sockets, line);
@@ -180,10 +183,15 @@ protected:
             std::istringstream fields(line);
             std::string slot, local, remote, state, queues;
             fields >> slot >> local >> remote >> state >> queues;
-            if (std::stoi(local.substr(local.find(':') + 1), nullptr, 16) != server.Port() || !peers.contains(remote))
-                continue;
-            queued.unsent += std::stoul(queues.substr(0, queues.find(':')), nullptr, 16);
-            queued.unread += std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16);
+            if (std::stoi(local.substr(local.find(':') + 1), nullptr, 16) == server.Port() && peers.contains(remote))
+                bySocket[remote] = {std::stoul(queues.substr(0, queues.find(':')), nullptr, 16),
+                                    std::stoul(queues.substr(queues.find(':') + 1), nullptr, 16)};
+        }
+        Queued queued;
+        for (const auto& [peer, bytes] : bySocket) {
+            queued.unsent += bytes.first;
+            queued.unread += bytes.second;
+            queued.mostUnsent = std::max(queued.mostUnsent, bytes.first);
         }
         return queued;
     }
@@ -391,12 +399,15 @@ TEST_F(CrowdedServer, ClientsThatNeverTakeTheirAnswersHoldLittleOfTheKernelsMemo
         asked += "GET /large.png HTTP/1.1\r\nHost: localhost\r\n\r\n";
     std::list<HttpClient> readers = Crowd(NeverReading, asked);
     // The queues fill as fast as the server writes; what matters is how far they go.
-    std::size_t unsent = 0;
+    Queued most;
     for (int look = 0; look < QueueLooks; ++look) {
         std::this_thread::sleep_for(QueueLookPause);
-        unsent = std::max(unsent, QueuedBytes(readers).unsent);
+        const Queued queued = QueuedBytes(readers);
+        most.unsent = std::max(most.unsent, queued.unsent);
+        most.mostUnsent = std::max(most.mostUnsent, queued.mostUnsent);
     }
-    EXPECT_LT(unsent, NeverReading * UnsentCeiling);
+    EXPECT_LT(most.mostUnsent, UnsentCeiling);
+    EXPECT_LT(most.unsent, NeverReading * UnsentCeiling);
     EXPECT_EQ(HonestStatuses(), AllAnswered());
 }
 
