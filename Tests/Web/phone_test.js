@@ -248,11 +248,14 @@ async function play(phone, address) {
     await page.touchscreen.tap(PHONE.width * 0.14, PHONE.height * 0.905);
     await phone.wait(0.3);
     await page.touchscreen.tap(PHONE.width / 2, PHONE.height * 0.79);
-    await phone.wait(0.5);
-    await phone.picture("card-placed");
-    const afterPlay = await phone.energyShare();
-    if (afterPlay > beforePlay - ONE_POINT)
+    // The bar eases down to what is left over a few frames, which a busy machine draws slowly; unspent, it only rises.
+    let afterPlay = beforePlay;
+    try {
+        await until("the card's energy spent", async () => (afterPlay = await phone.energyShare()) <= beforePlay - ONE_POINT, 10);
+    } catch (error) {
         throw new Failure(`placing a card spent no energy: the bar went from ${beforePlay} to ${afterPlay}`);
+    }
+    await phone.picture("card-placed");
 
     // A card chosen, then a pinch on the board: the view zooms, and nothing is placed.
     await page.touchscreen.tap(PHONE.width * 0.38, PHONE.height * 0.905);
