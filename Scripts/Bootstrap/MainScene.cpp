@@ -12,10 +12,6 @@
 
 namespace Tavrin::Bootstrap {
 
-namespace {
-
-// What the game keeps across the reloads of its scene belongs to one run of it. A process that runs the game again
-// starts it as a fresh process would, with the files read anew and nothing under way.
 void BeginRun() {
     Data::ProfileService::Forget();
     Core::AccountService::Forget();
@@ -25,8 +21,6 @@ void BeginRun() {
     Core::MatchContext::Clear();
     Core::CameraController::InteractionEnabled = true;
 }
-
-} // namespace
 
 void BuildMainScene() {
     if (Engine::Scene::IsFirstBuild())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Scene/Scene.h"
+#include "Scripts/Bootstrap/MainScene.h"
 #include "Scripts/Core/Match/MatchContext.h"
 #include "Scripts/Core/Presentation/CameraController.h"
 #include "Scripts/Core/Services/AccountService.h"
@@ -19,13 +20,7 @@ protected:
     // The services keep their state across the game's reloads, so a test begins them afresh as a run of the game does.
     ServiceTest() {
         StartEmpty();
-        Data::ProfileService::Forget();
-        Core::AccountService::Forget();
-        Core::RankedService::Forget();
-        Core::UpdateService::Forget();
-        Core::MatchContext::Clear();
-        Core::AdMobService::Forget();
-        Core::CameraController::InteractionEnabled = true;
+        Bootstrap::BeginRun();
     }
 
     // Owns the test's handlers of the services' events, which outlive a test as they outlive a run of the game: the
