@@ -14,16 +14,14 @@ import json
 import os
 import re
 import sqlite3
-import struct
 import subprocess
 import sys
 import time
-import zlib
 
 sys.dont_write_bytecode = True  # leaves no compiled copy of the other window tests in the source tree
 from journey_test import (GOLD_TEXT, HOME_BUTTON, PATIENCE, PRACTICE_BUTTON, RESIGN_BUTTON, SETTINGS_BUTTON, Session,
                           coins_at_home, count_in, resign_a_practice_match, shows_settings)
-from window_test import WHITE, WINDOW, Failure, Game, Stage, at_reference
+from window_test import WHITE, WINDOW, Failure, Game, Stage, at_reference, save_png
 
 EMAIL = "roamer@arena.test"
 PASSWORD = "secret-pass"
@@ -155,18 +153,8 @@ def expect_holds_the_clouds_copy(device, server, played):
 def save_picture(frame, name):
     """The frame as a PNG file in the TAVRIN_SCREENSHOTS folder, when there is one."""
     folder = os.environ.get("TAVRIN_SCREENSHOTS")
-    if not folder:
-        return
-    rows = b"".join(b"\0" + bytes(value for x in range(frame.width) for value in frame.rgb(x, y))
-                    for y in range(frame.height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    header = struct.pack(">IIBBBBB", frame.width, frame.height, 8, 2, 0, 0, 0)
-    with open(os.path.join(folder, f"two-devices-{name}.png"), "wb") as file:
-        file.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) +
-                   chunk(b"IEND", b""))
+    if folder:
+        save_png(frame, os.path.join(folder, f"two-devices-{name}.png"))
 
 
 def shows_notice(frame):

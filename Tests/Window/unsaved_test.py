@@ -12,16 +12,14 @@ and ends by itself, as nothing is left to lose. Usage: unsaved_test.py PATH-TO-t
 import ctypes
 import errno
 import os
-import struct
 import subprocess
 import sys
 import time
-import zlib
 
 sys.dont_write_bytecode = True  # leaves no compiled copy of the other window tests in the source tree
 from journey_test import (GOLD_TEXT, HOME_BUTTON, PAID_FOR_A_LOSS, PATIENCE, Session, coins_at_home, count_in,
                           resign_a_practice_match, stored)
-from window_test import GUEST_BUTTON, WHITE, WINDOW, Failure, Stage, at_reference, run_test
+from window_test import GUEST_BUTTON, WHITE, WINDOW, Failure, Stage, at_reference, run_test, save_png
 
 # Set in the copy of the test that runs in mounts of its own.
 PRIVATE_MOUNTS = "TAVRIN_PRIVATE_MOUNTS"
@@ -52,17 +50,8 @@ def shows_question(frame):
 
 def picture(frame, name):
     """Saves the frame as a PNG in the screenshots folder, when one is named."""
-    if not shots:
-        return
-    rows = b"".join(b"\0" + bytes(c for x in range(frame.width) for c in frame.rgb(x, y)) for y in range(frame.height))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-    header = struct.pack(">IIBBBBB", frame.width, frame.height, 8, 2, 0, 0, 0)
-    with open(os.path.join(shots, f"unsaved-window-{name}.png"), "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) +
-                  chunk(b"IEND", b""))
+    if shots:
+        save_png(frame, os.path.join(shots, f"unsaved-window-{name}.png"))
 
 
 def mount(*arguments):

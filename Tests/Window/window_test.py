@@ -14,6 +14,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 WINDOW = (540, 960)
 REFERENCE = (1080, 1920)
@@ -54,6 +55,20 @@ def on_game_day(env):
     offset = round(time.mktime(time.strptime(GAME_DAY, "%Y-%m-%d %H:%M:%S")) - time.time())
     return dict(env, LD_PRELOAD=libraries[0], FAKETIME=f"{offset:+d}", FAKETIME_DONT_FAKE_MONOTONIC="1",
                 FAKETIME_DISABLE_SHM="1", NO_FAKE_STAT="1")
+
+
+def save_png(frame, file_path):
+    """Writes the frame to `file_path` as a PNG picture."""
+    rows = b"".join(b"\0" + bytes(value for x in range(frame.width) for value in frame.rgb(x, y))
+                    for y in range(frame.height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", frame.width, frame.height, 8, 2, 0, 0, 0)
+    with open(file_path, "wb") as file:
+        file.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) +
+                   chunk(b"IEND", b""))
 
 
 def at_reference(point):
