@@ -243,17 +243,28 @@ async function play(phone, address) {
     await started;
     await phone.picture("match-started");
 
-    // A card chosen, then a tile of the Blue home rows at the bottom of the board, through the tutorial's hint.
-    const beforePlay = await phone.energyShare();
+    // A card chosen, then a tile of the Blue home rows at the bottom of the board, through the tutorial's hint. The bar
+    // refills all the while, by the game's clock, which a busy machine slows: how fast is measured in this run, and the
+    // card's cost is looked for below where the bar would have gone unspent. It eases down over a few frames.
+    const firstRead = await phone.energyShare();
+    const firstAt = Date.now();
+    await phone.wait(1);
     await page.touchscreen.tap(PHONE.width * 0.14, PHONE.height * 0.905);
     await phone.wait(0.3);
+    const beforePlay = await phone.energyShare();
+    const beforeAt = Date.now();
+    const refill = Math.max(0, beforePlay - firstRead) / (beforeAt - firstAt);
     await page.touchscreen.tap(PHONE.width / 2, PHONE.height * 0.79);
-    // The bar eases down to what is left over a few frames, which a busy machine draws slowly; unspent, it only rises.
     let afterPlay = beforePlay;
+    let unspent = beforePlay;
     try {
-        await until("the card's energy spent", async () => (afterPlay = await phone.energyShare()) <= beforePlay - ONE_POINT, 10);
+        await until("the card's energy spent", async () => {
+            afterPlay = await phone.energyShare();
+            unspent = beforePlay + refill * (Date.now() - beforeAt);
+            return afterPlay <= unspent - ONE_POINT;
+        }, 3);
     } catch (error) {
-        throw new Failure(`placing a card spent no energy: the bar went from ${beforePlay} to ${afterPlay}`);
+        throw new Failure(`placing a card spent no energy: the bar went from ${beforePlay} to ${afterPlay}, where unspent it would be ${unspent}`);
     }
     await phone.picture("card-placed");
 
